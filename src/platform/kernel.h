@@ -1,0 +1,30 @@
+// Process-level services: the program's own path, sleeping, the single-instance lock,
+// the per-user temporary folder, files, and the end of the process.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+class Kernel {
+public:
+    virtual ~Kernel() = default;
+    // The executable's full path as the system knows it; "" when it cannot be read.
+    virtual std::string ProgramPath() = 0;
+    virtual void Sleep(int ms) = 0;
+    // Takes the lock named after the program file name. True when this process holds it
+    // (also when no lock can be made at all); false when another live process holds it.
+    // The kernel drops the lock when the process ends in any way.
+    virtual bool AcquireInstanceLock(const std::string& name) = 0;
+    // $XDG_RUNTIME_DIR when set, else the temporary folder; ends in '/'.
+    virtual std::string TemporaryFolder() = 0;
+    // Writes the bytes to a new file beside path and renames it over path, never following
+    // a link at path. False when the folder is not writable; path is then untouched.
+    virtual bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    // Releases what the process holds and ends it with exit code 0.
+    [[noreturn]] virtual void EndProcess() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// The media engine: one medium at a time (the medium slot is implicit). Positions and
+// lengths are frame counts at the medium's whole frame rate; a medium without pictures uses
+// a nominal rate so that frames / rate is seconds. Every call without a medium does nothing
+// and returns 0 (Status, Length, FrameRate) or 0 (picture size).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// One decoded picture, 32-bit BGRX top-down rows.
+struct VideoFrame {
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bytes per row
+    std::vector<std::uint8_t> pixels;
+};
+
+// A surface that shows the latest frame, scaled into its placement rectangle.
+// PresentFrame may be called from any thread; the surface converts a new frame once and
+// paints it on the UI thread when it is next repainted.
+class VideoOutput {
+public:
+    virtual ~VideoOutput() = default;
+    virtual void PresentFrame(std::shared_ptr<const VideoFrame> frame) = 0;
+    virtual void ClearFrame() = 0;
+    // Where the picture goes inside the surface, in the surface's coordinates.
+    virtual void SetPlacement(int x, int y, int width, int height) = 0;
+};
+
+class MediaEngine {
+public:
+    virtual ~MediaEngine() = default;
+
+    // Checks that the engine and the elements it needs are present. False: unusable.
+    virtual bool Initialise() = 0;
+    // Replaces any medium with the file's and waits (bounded) until it is ready and stopped
+    // at frame 0. Returns false for anything that is not a playable regular file.
+    virtual bool Load(const std::string& path) = 0;
+    virtual void Free() = 0;
+    virtual bool IsLoaded() const = 0;
+    // Starts playback from the start into the surface (nullptr: sound only).
+    virtual void Play(VideoOutput* target) = 0;
+    virtual void Pause() = 0;   // only while playing
+    virtual void Resume() = 0;  // only while paused
+    virtual void Stop() = 0;    // halts and rewinds to frame 0
+    virtual void Seek(int frame) = 0;
+    // -1 while paused; 0 when stopped or at the end (the end stops the medium); else the
+    // current frame.
+    virtual int Status() = 0;
+    virtual int Length() = 0;
+    virtual int FrameRate() = 0;
+    // True once after the stream has ended while playing (cleared by reading it).
+    virtual bool TakeEndOfStream() = 0;
+    virtual void SetAudio(int volume, int balance) = 0;  // volume 0..100, 0 is silence
+    virtual void PlaceVideo(int x, int y, int width, int height) = 0;
+    virtual int PictureWidth() = 0;   // -1 without pictures, 0 without a medium
+    virtual int PictureHeight() = 0;  // -1 without pictures, 0 without a medium
+};
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// The picture store: numbered pictures in memory, 2D drawing on them, the font table and
+// pattern brushes. Real in every build (tests included): it is memory and pixels.
+//
+// Pictures are 32-bit opaque RGB of any size >= 1 x 1. Numbers are the caller's; putting a
+// picture under a number that holds one replaces and frees the earlier one. Drawing on a
+// number that holds no picture does nothing. Text is UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class PictureStore {
+public:
+    PictureStore();
+    ~PictureStore();
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+
+    // Decodes a PNG (8-bit truecolour, with or without alpha) with libpng from memory and
+    // files it under the number. Returns false and leaves the number as it was on bad data.
+    bool LoadPng(PictureNumber number, std::span<const std::uint8_t> png);
+    // Creates a picture filled with black. Returns false when it cannot be allocated (the
+    // number then holds nothing).
+    bool Create(PictureNumber number, int width, int height);
+    // Resizes, keeping the pixels that still fit; new pixels are black.
+    bool Resize(PictureNumber number, int width, int height);
+    void Free(PictureNumber number);
+    bool Exists(PictureNumber number) const;
+    int Width(PictureNumber number) const;   // 0 when absent
+    int Height(PictureNumber number) const;  // 0 when absent
+    // A number no picture uses, from 1000 up; stays taken once a picture is put there.
+    PictureNumber NewNumber();
+
+    // Filled rectangle: pixels x .. x+w-1, y .. y+h-1, clipped.
+    void FillRect(PictureNumber number, int x, int y, int width, int height, Colour colour);
+    // One-pixel line from (x, y) towards (x+dx, y+dy), the end point not drawn.
+    void Line(PictureNumber number, int x, int y, int dx, int dy, Colour colour);
+    // Text with its cell's top-left corner at (x, y) in a font of the table. With a back
+    // colour the cell (TextWidth x font height) is filled first (opaque drawing).
+    void DrawText(PictureNumber number, int x, int y, std::string_view text, int font,
+                  Colour colour, std::optional<Colour> back = std::nullopt);
+    int TextWidth(int font, std::string_view text) const;  // 0 for "" or an unknown font
+    Colour PixelAt(PictureNumber number, int x, int y) const;
+
+    // Font table entry by family and em height in pixels. A missing family is replaced by
+    // the system's substitute. Returns false only when the number is negative.
+    bool CreateFont(int font, const std::string& family, int pixelHeight, bool bold);
+    // Registers a font file for this process. Returns false when it cannot be read.
+    static bool RegisterFontFile(const std::string& path);
+
+    // Bottom-up rows of 32-bit cells, byte 0 blue, 1 green, 2 red, 3 unused (0).
+    std::vector<std::uint32_t> ReadBgrx(PictureNumber number) const;
+    // Writes width*height cells back; ignored unless the size matches the picture.
+    void WriteBgrx(PictureNumber number, const std::vector<std::uint32_t>& cells);
+
+    // A pattern brush keeps its own copy of the picture. Returns NoBrush when absent.
+    BrushId MakePatternBrush(PictureNumber number);
+    void FreeBrush(BrushId brush);
+    bool BrushExists(BrushId brush) const;
+    int BrushCount() const;
+
+    // For the toolkit backend only: the opaque image behind a picture or brush
+    // (a QImage*), nullptr when absent.
+    const void* NativeImage(PictureNumber number) const;
+    const void* NativeBrushImage(BrushId brush) const;
+    std::uint64_t BrushSerial(BrushId brush) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

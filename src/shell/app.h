@@ -1,0 +1,88 @@
+// The application: the platform services it talks to and the few plain state structs that
+// the player's operations read and write. One instance, owned by main(); every operation
+// takes it by reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/kernel.h"
+#include "platform/media_engine.h"
+#include "platform/picture_store.h"
+#include "platform/requesters.h"
+#include "platform/window_layer.h"
+#include "player/mouse_tracker.h"
+#include "shell/enumerations.h"
+
+namespace minnow {
+
+struct Platform {
+    platform::WindowLayer& windows;
+    platform::PictureStore& pictures;
+    platform::MediaEngine& media;
+    platform::Requesters& requesters;
+    platform::Desktop& desktop;
+    platform::Kernel& kernel;
+};
+
+// What start-up reads about the program itself.
+struct Identity {
+    std::string programFileName;  // file name with extension, no folder
+    std::string programFullName;  // folder (with its final '/') + file name
+    std::string productName;
+    std::string fileVersion;
+    std::string companyName;
+    std::string siteUrl;
+};
+
+struct PlayerState {
+    PlayState playState = PlayState::NoMedia;
+    MuteState muteState = MuteState::Audible;
+    int volume = 100;
+    ScreenMode screenMode = ScreenMode::Windowed;
+    int videoCloseButtonHeld = 0;
+    int seekRefreshCounter = 0;
+    int quitRequested = 0;
+};
+
+struct MediaInfo {
+    std::string mediaPath;
+    std::string mediaFileName;
+    std::string mediaExtension;
+    std::int32_t lengthFrames = 0;
+    std::int32_t frameRate = 0;
+    std::string lengthText;
+};
+
+struct Brushes {
+    platform::BrushId seekThumb = platform::NoBrush;
+    platform::BrushId seekChannel = platform::NoBrush;
+    platform::BrushId seekBack = platform::NoBrush;
+    platform::BrushId transportBack = platform::NoBrush;
+    platform::BrushId videoBack = platform::NoBrush;
+    // The VideoWindow's current background (frame or full-screen black), NoBrush before the
+    // first one replaces videoBack.
+    platform::BrushId videoCurrent = platform::NoBrush;
+};
+
+struct VideoWindowState {
+    int width = 0;  // client width and height, read at each VideoWindow event
+    int height = 0;
+    int pointerX = -1;
+    int pointerY = -1;
+    platform::Rect trayRect;
+};
+
+struct App {
+    Platform platform;
+    Identity identity;
+    PlayerState player;
+    MediaInfo media;
+    Brushes brushes;
+    VideoWindowState video;
+    MouseTracker tracker;
+    platform::Event event;  // the current pass's event
+};
+
+}  // namespace minnow

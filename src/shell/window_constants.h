@@ -1,0 +1,54 @@
+// Positions, sizes and colours of the two windows and their controls.
+#pragma once
+
+#include <cstdint>
+
+namespace minnow {
+
+// Colours packed as red + 256 * green + 65536 * blue.
+constexpr std::uint32_t Rgb(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(b) << 16);
+}
+constexpr int RedOf(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+inline constexpr std::uint32_t LcdBackColor = Rgb(181, 204, 255);    // 16764085
+inline constexpr std::uint32_t LcdShadowColor = Rgb(144, 174, 226);  // 14855824
+inline constexpr std::uint32_t Black = Rgb(0, 0, 0);
+
+inline constexpr int TransportWidth = 308;
+inline constexpr int TransportHeight = 86;
+
+inline constexpr int VideoWindowX = 200;
+inline constexpr int VideoWindowY = 200;
+inline constexpr int VideoWindowInitialSize = 300;
+inline constexpr int VideoMinWidth = 90;
+inline constexpr int VideoMinHeight = 60;
+inline constexpr int VideoFrameLeft = 4;
+inline constexpr int VideoFrameTop = 15;
+inline constexpr int VideoFrameAllowanceX = 8;   // 4 + 4
+inline constexpr int VideoFrameAllowanceY = 19;  // 15 + 4
+inline constexpr int VideoCloseButtonInset = 13;
+inline constexpr int ParkDistance = 10;
+
+inline constexpr int FadeInMs = 500;
+inline constexpr int CursorTimerId = 1;
+inline constexpr int CursorTimerMs = 2500;
+inline constexpr int LoopSleepMs = 10;
+
+struct ControlPlace {
+    int x, y, w, h;
+};
+
+// The TransportWindow's hot spots, both bounds inclusive.
+inline constexpr ControlPlace BannerRect{44, 2, 231, 15};    // x0, y0, x1, y1
+inline constexpr ControlPlace MascotRect{181, 17, 237, 67};  // x0, y0, x1, y1
+
+inline constexpr int TitleFitWidth = 130;
+inline constexpr int SeekRefreshLimit = 200;
+inline constexpr int VolumeStep = 4;
+inline constexpr int VolumeMax = 100;
+
+}  // namespace minnow

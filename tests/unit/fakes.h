@@ -1,0 +1,424 @@
+// Recording fakes of the platform services that need a display, a sound device or a user:
+// the window layer, the media engine, the requesters, the desktop and the kernel. The
+// picture store is always the real one. Extend by adding members; keep existing ones.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/kernel.h"
+#include "platform/media_engine.h"
+#include "platform/picture_store.h"
+#include "platform/requesters.h"
+#include "platform/window_layer.h"
+#include "shell/app.h"
+
+namespace fakes {
+
+using namespace platform;
+
+// Thrown by FakeKernel::EndProcess so a test can see that the program would end.
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("EndProcess") {}
+};
+
+struct FakeControl {
+    int window = -1;
+    int x = 0, y = 0, width = 0, height = 0;
+    PictureNumber picture = NoPicture;
+    bool shown = true;
+    bool seekBar = false;
+    int seekMin = 0, seekMax = 0, seekPos = 0;
+    MessageHook hook;
+};
+
+struct FakeWindow {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string title;
+    WindowStyle style = WindowStyle::Transport;
+    bool visible = false;
+    bool minimized = false;
+    BrushId background = NoBrush;
+    MessageHook hook;
+    std::vector<int> altEnterItems;
+};
+
+class FakeWindowLayer : public WindowLayer {
+public:
+    std::map<int, FakeWindow> windowsByNumber;
+    std::map<int, FakeControl> controls;
+    std::deque<Event> queue;  // FetchEvent pops from here
+    std::vector<std::string> log;
+    bool failOpenWindow = false;
+
+    // Pointer: screen position and per-window client answers (default: outside).
+    Point cursor{-1000, -1000};
+    std::map<int, Point> pointerInClient;
+    NativeHandle active = 0;
+    std::map<int, bool> buttonDown;  // keyed by MouseButton value
+    bool swapped = false;
+    std::vector<bool> injected;  // true = down
+    CursorShape cursorShape = CursorShape::Arrow;
+    int focused = -1;
+    int releaseCaptureCalls = 0;
+    int systemMoves = 0, systemResizes = 0;
+    std::map<int, std::function<void()>> timers;  // by id
+    std::map<int, int> timerPeriods;
+    int repaints = 0;
+
+    // Handles: windows are 1000 + number, controls 2000 + number; anything else is foreign.
+    static NativeHandle HandleOfWindow(int w) { return 1000 + static_cast<NativeHandle>(w); }
+    static NativeHandle HandleOfControl(int c) { return 2000 + static_cast<NativeHandle>(c); }
+    NativeHandle underPointer = 0;  // what WindowFromPoint answers
+
+    bool OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
+                    WindowStyle style) override {
+        log.push_back("OpenWindow " + std::to_string(window));
+        if (failOpenWindow) return false;
+        auto& w = windowsByNumber[window];
+        w.x = x, w.y = y, w.width = width, w.height = height, w.title = title, w.style = style;
+        return true;
+    }
+    void SetBackground(int window, BrushId brush) override {
+        if (auto* w = Win(window)) w->background = brush;
+    }
+    void FadeIn(int window, int ms) override {
+        log.push_back("FadeIn " + std::to_string(window) + " " + std::to_string(ms));
+        if (auto* w = Win(window)) w->visible = true;
+    }
+    void ShowWindow(int window) override {
+        log.push_back("ShowWindow " + std::to_string(window));
+        if (auto* w = Win(window)) w->visible = true, w->minimized = false;
+    }
+    void HideWindow(int window) override {
+        log.push_back("HideWindow " + std::to_string(window));
+        if (auto* w = Win(window)) w->visible = false;
+    }
+    void MinimizeWindow(int window) override {
+        log.push_back("MinimizeWindow " + std::to_string(window));
+        if (auto* w = Win(window)) w->minimized = true;
+    }
+    bool IsWindowVisible(int window) override {
+        auto* w = Win(window);
+        return w && w->visible;
+    }
+    void SetClientGeometry(int window, int x, int y, int width, int height) override {
+        log.push_back("SetClientGeometry " + std::to_string(window) + " " + std::to_string(x) +
+                      "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+                      std::to_string(height));
+        if (auto* w = Win(window)) w->x = x, w->y = y, w->width = width, w->height = height;
+    }
+    Size ClientSize(int window) override {
+        auto* w = Win(window);
+        return w ? Size{w->width, w->height} : Size{};
+    }
+    Rect WindowRect(int window) override {
+        auto* w = Win(window);
+        return w ? Rect{w->x, w->y, w->x + w->width, w->y + w->height} : Rect{};
+    }
+    void RedrawWindow(int window) override { log.push_back("RedrawWindow " + std::to_string(window)); }
+    void CloseWindow(int window) override {
+        log.push_back("CloseWindow " + std::to_string(window));
+        windowsByNumber.erase(window);
+    }
+    void SetWindowHook(int window, MessageHook hook) override {
+        if (auto* w = Win(window)) w->hook = std::move(hook);
+    }
+    void RegisterAltEnter(int window, int item) override {
+        if (auto* w = Win(window)) w->altEnterItems.push_back(item);
+    }
+    void StartSystemMove(int window) override {
+        ++systemMoves;
+        log.push_back("StartSystemMove " + std::to_string(window));
+    }
+    void StartSystemResize(int window) override {
+        ++systemResizes;
+        log.push_back("StartSystemResize " + std::to_string(window));
+    }
+    NativeHandle WindowHandle(int window) override {
+        return Win(window) ? HandleOfWindow(window) : 0;
+    }
+
+    void CreateImageControl(int window, int control, int x, int y, int width, int height,
+                            PictureNumber picture) override {
+        log.push_back("CreateImageControl " + std::to_string(control));
+        auto& c = controls[control];
+        c.window = window, c.x = x, c.y = y, c.width = width, c.height = height;
+        c.picture = picture;
+        if (picture != NoPicture && pictures) {
+            c.width = pictures->Width(picture), c.height = pictures->Height(picture);
+        }
+    }
+    void SetControlPicture(int control, PictureNumber picture) override {
+        auto* c = Ctl(control);
+        if (!c) return;
+        c->picture = picture;
+        if (picture != NoPicture && pictures && pictures->Exists(picture)) {
+            c->width = pictures->Width(picture), c->height = pictures->Height(picture);
+        }
+    }
+    void CreateSeekBar(int window, int control, int x, int y, int width, int height,
+                       const SeekBarBrushes& brushes) override {
+        log.push_back("CreateSeekBar " + std::to_string(control));
+        auto& c = controls[control];
+        c.window = window, c.x = x, c.y = y, c.width = width, c.height = height;
+        c.seekBar = true;
+        seekBrushes = brushes;
+    }
+    SeekBarBrushes seekBrushes;
+    void SetSeekBarRange(int control, int minimum, int maximum) override {
+        if (auto* c = Ctl(control)) c->seekMin = minimum, c->seekMax = maximum;
+    }
+    void SetSeekBarPosition(int control, int position) override {
+        if (auto* c = Ctl(control)) c->seekPos = position;
+    }
+    int SeekBarPosition(int control) override {
+        auto* c = Ctl(control);
+        return c ? c->seekPos : 0;
+    }
+    void ShowControl(int control, bool shown) override {
+        if (auto* c = Ctl(control)) c->shown = shown;
+    }
+    void MoveControl(int control, int x, int y, int width, int height) override {
+        if (auto* c = Ctl(control)) c->x = x, c->y = y, c->width = width, c->height = height;
+    }
+    bool ControlExists(int control) override { return Ctl(control) != nullptr; }
+    Rect ControlScreenRect(int control) override {
+        auto* c = Ctl(control);
+        if (!c) return {};
+        auto* w = Win(c->window);
+        int ox = w ? w->x : 0, oy = w ? w->y : 0;
+        return Rect{ox + c->x, oy + c->y, ox + c->x + c->width, oy + c->y + c->height};
+    }
+    Size ControlSize(int control) override {
+        auto* c = Ctl(control);
+        return c ? Size{c->width, c->height} : Size{};
+    }
+    NativeHandle ControlHandle(int control) override {
+        return Ctl(control) ? HandleOfControl(control) : 0;
+    }
+    int FocusedControl() override { return focused; }
+    void SetControlHook(int control, MessageHook hook) override {
+        if (auto* c = Ctl(control)) c->hook = std::move(hook);
+    }
+    VideoOutput* VideoOutputOf(int) override { return nullptr; }
+    void RepaintControl(int) override { ++repaints; }
+
+    Event FetchEvent() override {
+        if (queue.empty()) return {};
+        Event e = queue.front();
+        queue.pop_front();
+        return e;
+    }
+    Event WaitEvent() override { return FetchEvent(); }
+
+    Point PointerInClient(int window) override {
+        auto it = pointerInClient.find(window);
+        return it == pointerInClient.end() ? Point{-1, -1} : it->second;
+    }
+    Point CursorPos() override { return cursor; }
+    NativeHandle WindowFromPoint(Point) override { return underPointer; }
+    NativeHandle ActiveWindow() override { return active; }
+    bool ButtonsSwapped() override { return swapped; }
+    bool IsButtonDown(MouseButton b) override { return buttonDown[static_cast<int>(b)]; }
+    void InjectLeftButton(bool down) override { injected.push_back(down); }
+    void ReleaseCapture() override { ++releaseCaptureCalls; }
+    void SetCursor(CursorShape shape) override { cursorShape = shape; }
+    void StartTimer(int window, int id, int periodMs, std::function<void()> cb) override {
+        log.push_back("StartTimer " + std::to_string(window) + " " + std::to_string(id));
+        timers[id] = std::move(cb);
+        timerPeriods[id] = periodMs;
+    }
+
+    FakeWindow* Win(int n) {
+        auto it = windowsByNumber.find(n);
+        return it == windowsByNumber.end() ? nullptr : &it->second;
+    }
+    FakeControl* Ctl(int n) {
+        auto it = controls.find(n);
+        return it == controls.end() ? nullptr : &it->second;
+    }
+    PictureNumber PictureOf(int control) {
+        auto* c = Ctl(control);
+        return c ? c->picture : NoPicture;
+    }
+
+    PictureStore* pictures = nullptr;  // to size image controls like the real layer
+};
+
+// A media engine with a position the test moves by hand.
+class FakeMediaEngine : public MediaEngine {
+public:
+    std::vector<std::string> log;
+    bool initialiseResult = true;
+    bool loadResult = true;
+    int lengthOnLoad = 250, rateOnLoad = 25, widthOnLoad = 320, heightOnLoad = 240;
+
+    bool loaded = false;
+    enum class Run { Stopped, Playing, Paused } run = Run::Stopped;
+    int position = 0;
+    int volume = -1, balance = -1;
+    bool endOfStream = false;
+    VideoOutput* target = nullptr;
+    Rect placement;
+
+    bool Initialise() override { return initialiseResult; }
+    bool Load(const std::string& path) override {
+        log.push_back("Load " + path);
+        if (!loadResult) return false;
+        loaded = true, run = Run::Stopped, position = 0;
+        return true;
+    }
+    void Free() override { log.push_back("Free"), loaded = false, run = Run::Stopped; }
+    bool IsLoaded() const override { return loaded; }
+    void Play(VideoOutput* t) override {
+        log.push_back("Play");
+        if (!loaded) return;
+        target = t, run = Run::Playing, position = 0;
+    }
+    void Pause() override {
+        log.push_back("Pause");
+        if (loaded && run == Run::Playing) run = Run::Paused;
+    }
+    void Resume() override {
+        log.push_back("Resume");
+        if (loaded && run == Run::Paused) run = Run::Playing;
+    }
+    void Stop() override {
+        log.push_back("Stop");
+        if (loaded) run = Run::Stopped, position = 0;
+    }
+    void Seek(int frame) override {
+        log.push_back("Seek " + std::to_string(frame));
+        if (loaded) position = frame;
+    }
+    int Status() override {
+        if (!loaded) return 0;
+        if (run == Run::Paused) return -1;
+        if (run == Run::Stopped) return 0;
+        return position;
+    }
+    int Length() override { return loaded ? lengthOnLoad : 0; }
+    int FrameRate() override { return loaded ? rateOnLoad : 0; }
+    bool TakeEndOfStream() override {
+        bool e = endOfStream;
+        endOfStream = false;
+        return e;
+    }
+    void SetAudio(int v, int b) override {
+        log.push_back("SetAudio " + std::to_string(v) + " " + std::to_string(b));
+        volume = v, balance = b;
+    }
+    void PlaceVideo(int x, int y, int w, int h) override {
+        log.push_back("PlaceVideo " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      std::to_string(w) + "x" + std::to_string(h));
+        placement = Rect{x, y, x + w, y + h};
+    }
+    int PictureWidth() override { return loaded ? widthOnLoad : 0; }
+    int PictureHeight() override { return loaded ? heightOnLoad : 0; }
+};
+
+class FakeRequesters : public Requesters {
+public:
+    struct Box {
+        std::string caption, text;
+        BoxIcon icon;
+    };
+    std::vector<Box> boxes;
+    std::deque<std::string> openAnswers;  // "" = cancel
+    struct OpenCall {
+        std::string title, initialFile, filters;
+        int preselected;
+    };
+    std::vector<OpenCall> openCalls;
+    std::function<void()> onBox;  // runs while a box is "open"
+
+    void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) override {
+        boxes.push_back({caption, text, icon});
+        if (onBox) onBox();
+    }
+    std::string OpenFile(const std::string& title, const std::string& initialFile,
+                         const std::string& filters, int preselected) override {
+        openCalls.push_back({title, initialFile, filters, preselected});
+        if (openAnswers.empty()) return "";
+        std::string a = openAnswers.front();
+        openAnswers.pop_front();
+        return a;
+    }
+};
+
+class FakeDesktop : public Desktop {
+public:
+    Size screen{1280, 1024};
+    int dpi = 96;
+    std::vector<std::string> urls;
+    std::optional<Rect> panel;  // none by default
+    bool panelHidden = false;
+    bool hiddenByUs = false;
+    int minimizeAllCalls = 0;
+    NativeHandle foreground = 0;
+    std::vector<NativeHandle> requested, forced;
+
+    Size ScreenSize() override { return screen; }
+    int LogicalDpiY() override { return dpi; }
+    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+    std::optional<Rect> PanelRect() override { return panel; }
+    void HidePanel() override {
+        if (panel) panelHidden = true, hiddenByUs = true;
+    }
+    void ShowPanel() override {
+        if (panel) panelHidden = false, hiddenByUs = false;
+    }
+    void RestorePanel() override {
+        if (hiddenByUs) ShowPanel();
+    }
+    void MinimizeAll() override { ++minimizeAllCalls; }
+    NativeHandle ForegroundWindow() override { return foreground; }
+    void RequestForeground(NativeHandle w) override { requested.push_back(w), foreground = w; }
+    void ForceForeground(NativeHandle w) override { forced.push_back(w), foreground = w; }
+};
+
+class FakeKernel : public Kernel {
+public:
+    std::string programPath = "/opt/minnow/bin/minnow";
+    std::vector<int> sleeps;
+    bool lockFree = true;
+    std::string tempFolder = "/tmp/";
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    bool writable = true;
+    int endCalls = 0;
+
+    std::string ProgramPath() override { return programPath; }
+    void Sleep(int ms) override { sleeps.push_back(ms); }
+    bool AcquireInstanceLock(const std::string&) override { return lockFree; }
+    std::string TemporaryFolder() override { return tempFolder; }
+    bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
+        if (!writable) return false;
+        files[path].assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    [[noreturn]] void EndProcess() override {
+        ++endCalls;
+        throw ProgramEnded();
+    }
+};
+
+// Everything an operation of the player needs, wired together.
+struct TestApp {
+    FakeWindowLayer windows;
+    PictureStore pictures;
+    FakeMediaEngine media;
+    FakeRequesters requesters;
+    FakeDesktop desktop;
+    FakeKernel kernel;
+    minnow::App app{{windows, pictures, media, requesters, desktop, kernel}, {}, {}, {}, {}, {}, {},
+                    {}};
+    TestApp() { windows.pictures = &pictures; }
+};
+
+}  // namespace fakes
