@@ -87,6 +87,9 @@ public:
     virtual void StartSystemMove(int window) = 0;
     virtual void StartSystemResize(int window) = 0;
     virtual NativeHandle WindowHandle(int window) = 0;
+    // Asks the window manager to show the window above every panel (on) or as a plain
+    // window again (off); the geometry set with SetClientGeometry stays the caller's.
+    virtual void SetFullScreenState(int window, bool on) = 0;
 
     // --- controls ------------------------------------------------------------------------
     // An image control draws its picture unscaled at 0,0 and takes the picture's size; with

@@ -140,6 +140,12 @@ public:
         ++systemResizes;
         log.push_back("StartSystemResize " + std::to_string(window));
     }
+    std::map<int, bool> fullScreenState;
+    void SetFullScreenState(int window, bool on) override {
+        log.push_back(std::string("SetFullScreenState ") + std::to_string(window) +
+                      (on ? " on" : " off"));
+        fullScreenState[window] = on;
+    }
     NativeHandle WindowHandle(int window) override {
         return Win(window) ? HandleOfWindow(window) : 0;
     }

@@ -1,0 +1,20 @@
+#include "shell/window_helpers.h"
+
+#include "shell/app.h"
+
+namespace minnow {
+
+std::int16_t WheelNotches(std::uint32_t wparam) {
+    const auto distance = static_cast<std::int16_t>(static_cast<std::uint16_t>(wparam >> 16));
+    return static_cast<std::int16_t>(-(distance / 120));
+}
+
+int IsPointerOverControl(App& app, ControlId control) {
+    auto& windows = app.platform.windows;
+    if (!windows.ControlExists(Num(control))) return 0;
+    const platform::Rect r = windows.ControlScreenRect(Num(control));
+    const platform::Point p = windows.CursorPos();
+    return (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom) ? 1 : 0;
+}
+
+}  // namespace minnow

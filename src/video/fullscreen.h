@@ -1,0 +1,15 @@
+// Full-screen mode and the window layout for a newly opened medium.
+#pragma once
+
+namespace minnow {
+
+struct App;
+
+void EnterFullScreen(App& app);
+void LeaveFullScreen(App& app);
+// Main-loop step: Alt+Enter (MenuEvent 100) toggles the mode.
+void FullScreenShortcutRule(App& app);
+// Main-loop step: in full screen, another active window leaves full-screen mode.
+void ForegroundCheck(App& app);
+
+}  // namespace minnow
