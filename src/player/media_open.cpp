@@ -1,0 +1,124 @@
+#include "player/media_open.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "player/lcd.h"
+#include "player/title_fit.h"
+#include "shell/app.h"
+#include "shell/end_program.h"
+#include "shell/window_constants.h"
+#include "shell/window_helpers.h"
+#include "video/fullscreen.h"
+
+namespace minnow {
+namespace {
+
+constexpr const char* MediaFilters =
+    "Movie/Audio files|*.avi;*.mpg;*.asf;*.mp3;*.wav|All Files|*.*";
+constexpr int AllFilesFilter = 2;
+
+void SetNames(MediaInfo& m) {
+    const auto slash = m.mediaPath.find_last_of("/\\");
+    m.mediaFileName = slash == std::string::npos ? m.mediaPath : m.mediaPath.substr(slash + 1);
+    const auto dot = m.mediaFileName.rfind('.');
+    m.mediaExtension = dot == std::string::npos ? "" : m.mediaFileName.substr(dot + 1);
+}
+
+void RejectRate(App& app) {
+    auto& windows = app.platform.windows;
+    windows.HideWindow(Num(WindowId::VideoWindow));
+    app.platform.media.Free();
+    app.platform.requesters.MessageBox("Format error", "Invalid frequence.",
+                                       platform::BoxIcon::Error);
+    app.platform.desktop.RequestForeground(windows.WindowHandle(Num(WindowId::TransportWindow)));
+    // The medium is gone: nothing may act as if it still played.
+    app.player.playState = PlayState::NoMedia;
+}
+
+void ShowDisplays(platform::WindowLayer& windows) {
+    for (ControlId d :
+         {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
+        windows.ShowControl(Num(d), true);
+    }
+}
+
+}  // namespace
+
+void OpenMedia(App& app) {
+    auto& windows = app.platform.windows;
+    auto& media = app.platform.media;
+    MediaInfo& info = app.media;
+
+    std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
+    windows.SetControlPicture(Num(ControlId::OpenButton), Num(SkinImage::OpenNormal));
+    if (path.empty()) return;
+    info.mediaPath = std::move(path);
+
+    if (!media.Load(info.mediaPath)) {
+        app.platform.requesters.MessageBox("Movie can't be opened",
+                                           "Format not supported or file not found",
+                                           platform::BoxIcon::Error);
+        EndProgram(app);
+    }
+    info.lengthFrames = media.Length();
+    info.frameRate = media.FrameRate();
+    if (info.frameRate < 1) {
+        RejectRate(app);
+        return;
+    }
+
+    SetNames(info);
+    LeaveFullScreen(app);
+    windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, info.lengthFrames / info.frameRate);
+    DrawLcdDisplay(app, ControlId::TitleDisplay,
+                   FitTitle(app.platform.pictures, info.mediaFileName));
+    info.lengthText = "[" + TimeText(media.Length(), info.frameRate) + "]";
+    DrawLcdDisplay(app, ControlId::LengthDisplay, info.lengthText);
+    ShowDisplays(windows);
+
+    media.SetAudio(app.player.volume, 0);
+    // An end reported for the medium just replaced must not stop this one.
+    media.TakeEndOfStream();
+    media.Play(windows.VideoOutputOf(Num(ControlId::VideoArea)));
+    app.player.playState = PlayState::Playing;
+
+    if (info.mediaExtension == "mp3" || info.mediaExtension == "wav") {
+        windows.HideWindow(Num(WindowId::VideoWindow));
+    }
+}
+
+void SeekBarAction(App& app) {
+    auto& media = app.platform.media;
+    if (!media.IsLoaded()) return;
+    const auto seconds =
+        static_cast<std::uint32_t>(app.platform.windows.SeekBarPosition(Num(ControlId::SeekBar)));
+    // 32-bit product, wrapping like the bar's own integer arithmetic.
+    media.Seek(
+        static_cast<std::int32_t>(seconds * static_cast<std::uint32_t>(app.media.frameRate)));
+}
+
+void PositionRefresh(App& app) {
+    auto& media = app.platform.media;
+    if (!media.IsLoaded()) return;
+    const int status = media.Status();
+    const std::int32_t rate = app.media.frameRate;
+    if (status < 0 || rate <= 0) return;
+
+    PlayerState& player = app.player;
+    if (!IsPointerOverControl(app, ControlId::SeekBar) ||
+        player.seekRefreshCounter > SeekRefreshLimit) {
+        app.platform.windows.SetSeekBarPosition(Num(ControlId::SeekBar), status / rate);
+        player.seekRefreshCounter = 0;
+    } else {
+        ++player.seekRefreshCounter;
+    }
+
+    const bool running =
+        player.playState == PlayState::Playing || player.playState == PlayState::Paused;
+    DrawLcdDisplay(app, ControlId::PositionDisplay,
+                   running ? TimeText(media.Status(), rate) : "0:00:00");
+}
+
+}  // namespace minnow

@@ -1,0 +1,138 @@
+#include "player/playback.h"
+
+#include <algorithm>
+
+#include "shell/app.h"
+#include "shell/window_constants.h"
+#include "shell/window_helpers.h"
+
+namespace minnow {
+namespace {
+
+int LimitVolume(int v) {
+    return std::clamp(v, 0, VolumeMax);
+}
+
+void StartPlaying(App& app) {
+    auto& windows = app.platform.windows;
+    app.platform.media.Play(windows.VideoOutputOf(Num(ControlId::VideoArea)));
+    app.player.playState = PlayState::Playing;
+}
+
+void Pause(App& app) {
+    app.platform.media.Pause();
+    app.player.playState = PlayState::Paused;
+}
+
+void Resume(App& app) {
+    app.platform.media.Resume();
+    app.player.playState = PlayState::Playing;
+}
+
+void RewindAndStop(App& app) {
+    app.player.playState = PlayState::Stopped;
+    app.platform.media.Seek(1);
+    app.platform.media.Stop();
+}
+
+// The VolumeMeter picture for a volume, by the upper bound of each step (both bounds
+// inclusive).
+struct MeterStep {
+    int upTo;
+    int picture;
+};
+constexpr MeterStep MeterSteps[] = {
+    {0, 35},  {5, 36},  {9, 37},  {13, 38}, {17, 39}, {29, 40}, {37, 41},
+    {45, 42}, {53, 43}, {63, 44}, {73, 45}, {85, 46}, {99, 47}, {100, 48},
+};
+
+}  // namespace
+
+void PressPlay(App& app) {
+    switch (app.player.playState) {
+        case PlayState::Playing:
+            Pause(app);
+            break;
+        case PlayState::Stopped:
+            StartPlaying(app);
+            break;
+        case PlayState::Paused:
+            Resume(app);
+            break;
+        case PlayState::NoMedia:
+            break;
+    }
+}
+
+void TogglePause(App& app) {
+    switch (app.player.playState) {
+        case PlayState::Playing:
+            Pause(app);
+            break;
+        case PlayState::Paused:
+            Resume(app);
+            break;
+        default:
+            break;
+    }
+}
+
+void StopPlayback(App& app) {
+    const PlayState s = app.player.playState;
+    if (s == PlayState::Playing || s == PlayState::Paused) RewindAndStop(app);
+}
+
+void ToggleMute(App& app) {
+    auto& media = app.platform.media;
+    if (!media.IsLoaded()) return;
+    if (app.player.muteState == MuteState::Audible) {
+        app.player.muteState = MuteState::Muted;
+        media.SetAudio(0, 0);
+        app.platform.windows.SetControlPicture(Num(ControlId::VolumeMeter),
+                                               Num(SkinImage::MeterEmpty));
+    } else {
+        app.player.muteState = MuteState::Audible;
+        media.SetAudio(app.player.volume, 0);
+        ShowVolumeLevel(app);
+    }
+}
+
+void StepVolume(App& app, int step) {
+    auto& media = app.platform.media;
+    if (!media.IsLoaded()) return;
+    app.player.muteState = MuteState::Audible;
+    app.player.volume = LimitVolume(app.player.volume + step);
+    media.SetAudio(app.player.volume, 0);
+}
+
+void WheelVolume(App& app, std::uint32_t wparam, bool fromTransportWindow) {
+    app.player.volume = LimitVolume(app.player.volume - VolumeStep * WheelNotches(wparam));
+    auto& media = app.platform.media;
+    if (!fromTransportWindow || media.IsLoaded()) media.SetAudio(app.player.volume, 0);
+    ShowVolumeLevel(app);
+}
+
+void ShowVolumeLevel(App& app) {
+    const int v = app.player.volume;
+    if (v < 0 || v > VolumeMax) return;
+    for (const MeterStep& s : MeterSteps) {
+        if (v <= s.upTo) {
+            app.platform.windows.SetControlPicture(Num(ControlId::VolumeMeter), s.picture);
+            return;
+        }
+    }
+}
+
+void CheckEndOfMedia(App& app) {
+    auto& media = app.platform.media;
+    // Taken on every pass, so that an end reported for one medium never stops the next.
+    const bool ended = media.TakeEndOfStream();
+    if (app.player.playState != PlayState::Playing) return;
+    // The status can step over length - 2 between two passes, or the engine can reach the
+    // end first (status 0, reported as the end of the stream); either way the medium is over.
+    // Status 0 alone is also the first frame, and a medium of unknown length reports 0.
+    const int status = media.Status();
+    if (ended || (status > 0 && status >= media.Length() - 2)) RewindAndStop(app);
+}
+
+}  // namespace minnow
