@@ -212,7 +212,12 @@ public:
     void SetControlHook(int control, MessageHook hook) override {
         if (auto* c = Ctl(control)) c->hook = std::move(hook);
     }
-    VideoOutput* VideoOutputOf(int) override { return nullptr; }
+    // What VideoOutputOf answers per control (nullptr when the test gave none).
+    std::map<int, VideoOutput*> videoOutputs;
+    VideoOutput* VideoOutputOf(int control) override {
+        auto it = videoOutputs.find(control);
+        return it == videoOutputs.end() ? nullptr : it->second;
+    }
     void RepaintControl(int) override { ++repaints; }
 
     Event FetchEvent() override {
