@@ -1,0 +1,373 @@
+// The window layer on Qt Widgets. Pointer and button state and input injection go through
+// Xlib/XTest where the X11 platform runs, through Qt's own view elsewhere (offscreen).
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/qt_widgets.h"
+#include "platform/window_layer_factory.h"
+#include "platform/x11_input.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMouseMove = 512;
+constexpr int kControlEvent = 13100;
+constexpr int kMenuEvent = 13101;
+constexpr int kDragLoopLimitMs = 120000;
+
+class QtWindowLayer final : public WindowLayer, public qt::EventSink {
+public:
+    explicit QtWindowLayer(PictureStore& pictures) : pictures_(pictures) {}
+
+    ~QtWindowLayer() override {
+        for (auto& [number, window] : windows_) delete window;
+    }
+
+    // --- qt::EventSink ---
+    void Queue(const Event& event) override {
+        // Pointer moves and repeated control reports carry no data of their own: keep one.
+        if (!queue_.empty()) {
+            const Event& last = queue_.back();
+            const bool sameKind = last.code == event.code && last.window == event.window &&
+                                  last.item == event.item;
+            if (sameKind && (event.code == kMouseMove || event.code == kControlEvent)) {
+                queue_.back() = event;
+                return;
+            }
+        }
+        queue_.push_back(event);
+    }
+
+    // --- windows ---
+    bool OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
+                    WindowStyle style) override {
+        if (windows_.count(window)) return false;
+        auto* widget = new qt::TopWindow(window, style, pictures_, *this);
+        widget->setWindowTitle(QString::fromStdString(title));
+        widget->setGeometry(x, y, width, height);
+        widget->winId();  // a native window from the start: handles stay stable
+        if (style == WindowStyle::Tool) x11::SetSkipTaskbar(widget->winId());
+        windows_[window] = widget;
+        return true;
+    }
+
+    void SetBackground(int window, BrushId brush) override {
+        if (auto* w = Window(window)) w->SetBrush(brush);
+    }
+
+    void FadeIn(int window, int ms) override {
+        auto* w = Window(window);
+        if (!w) return;
+        w->setWindowOpacity(0.0);
+        w->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            w->setWindowOpacity(static_cast<double>(clock.elapsed()) / ms);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(10);
+        }
+        w->setWindowOpacity(1.0);
+    }
+
+    void ShowWindow(int window) override {
+        if (auto* w = Window(window)) {
+            if (w->isMinimized()) w->showNormal();
+            w->show();
+        }
+    }
+    void HideWindow(int window) override {
+        if (auto* w = Window(window)) w->hide();
+    }
+    void MinimizeWindow(int window) override {
+        if (auto* w = Window(window)) w->showMinimized();
+    }
+    bool IsWindowVisible(int window) override {
+        auto* w = Window(window);
+        return w && w->isVisible();
+    }
+    void SetClientGeometry(int window, int x, int y, int width, int height) override {
+        if (auto* w = Window(window)) w->setGeometry(x, y, width, height);
+    }
+    Size ClientSize(int window) override {
+        auto* w = Window(window);
+        return w ? Size{w->width(), w->height()} : Size{};
+    }
+    Rect WindowRect(int window) override {
+        auto* w = Window(window);
+        if (!w) return {};
+        const QRect g = w->frameGeometry();
+        return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    }
+    void RedrawWindow(int window) override {
+        if (auto* w = Window(window)) w->repaint();
+    }
+    void CloseWindow(int window) override {
+        auto it = windows_.find(window);
+        if (it == windows_.end()) return;
+        for (auto c = controls_.begin(); c != controls_.end();) {
+            c = (c->second.owner == window) ? controls_.erase(c) : std::next(c);
+        }
+        it->second->hide();
+        it->second->deleteLater();
+        windows_.erase(it);
+    }
+    void SetWindowHook(int window, MessageHook hook) override {
+        if (auto* w = Window(window)) w->SetHook(std::move(hook));
+    }
+    void RegisterAltEnter(int window, int item) override {
+        auto* w = Window(window);
+        if (!w) return;
+        for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+            auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), w);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, [this, window, item] {
+                Queue(Event{kMenuEvent, window, item, 0});
+            });
+        }
+    }
+    void StartSystemMove(int window) override { RunDragLoop(window, false); }
+    void StartSystemResize(int window) override { RunDragLoop(window, true); }
+    NativeHandle WindowHandle(int window) override {
+        auto* w = Window(window);
+        return w ? static_cast<NativeHandle>(w->winId()) : 0;
+    }
+    void SetFullScreenState(int window, bool on) override {
+        auto* w = Window(window);
+        if (!w) return;
+        const auto states = w->windowState();
+        w->setWindowState(on ? (states | Qt::WindowFullScreen) : (states & ~Qt::WindowFullScreen));
+    }
+
+    // --- controls ---
+    void CreateImageControl(int window, int control, int x, int y, int width, int height,
+                            PictureNumber picture) override {
+        auto* owner = Window(window);
+        if (!owner || controls_.count(control)) return;
+        auto* widget = new qt::ImageControl(control, *owner, pictures_, *this);
+        widget->setGeometry(x, y, width, height);
+        if (picture != NoPicture) widget->SetPicture(picture);
+        widget->show();
+        controls_[control] = Control{window, widget, widget, nullptr};
+    }
+    void SetControlPicture(int control, PictureNumber picture) override {
+        if (auto* image = Image(control)) image->SetPicture(picture);
+    }
+    void CreateSeekBar(int window, int control, int x, int y, int width, int height,
+                       const SeekBarBrushes& brushes) override {
+        auto* owner = Window(window);
+        if (!owner || controls_.count(control)) return;
+        auto* widget = new qt::SeekBar(control, pictures_, brushes, *this, *owner);
+        widget->setGeometry(x, y, width, height);
+        widget->SetRange(1, 10);
+        widget->show();
+        controls_[control] = Control{window, widget, nullptr, widget};
+    }
+    void SetSeekBarRange(int control, int minimum, int maximum) override {
+        if (auto* bar = Bar(control)) bar->SetRange(minimum, maximum);
+    }
+    void SetSeekBarPosition(int control, int position) override {
+        if (auto* bar = Bar(control)) bar->SetPosition(position);
+    }
+    int SeekBarPosition(int control) override {
+        auto* bar = Bar(control);
+        return bar ? bar->Position() : 0;
+    }
+    void ShowControl(int control, bool shown) override {
+        if (auto* w = Widget(control)) w->setVisible(shown);
+    }
+    void MoveControl(int control, int x, int y, int width, int height) override {
+        if (auto* w = Widget(control)) w->setGeometry(x, y, width, height);
+    }
+    bool ControlExists(int control) override { return Widget(control) != nullptr; }
+    Rect ControlScreenRect(int control) override {
+        auto* w = Widget(control);
+        if (!w) return {};
+        const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+        return Rect{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
+    }
+    Size ControlSize(int control) override {
+        auto* w = Widget(control);
+        return w ? Size{w->width(), w->height()} : Size{};
+    }
+    NativeHandle ControlHandle(int control) override {
+        return reinterpret_cast<NativeHandle>(Widget(control));
+    }
+    int FocusedControl() override {
+        QWidget* focus = QApplication::focusWidget();
+        for (const auto& [number, control] : controls_) {
+            if (control.widget == focus) return number;
+        }
+        return -1;
+    }
+    void SetControlHook(int control, MessageHook hook) override {
+        if (auto* image = Image(control)) image->SetHook(std::move(hook));
+    }
+    VideoOutput* VideoOutputOf(int control) override { return Image(control); }
+    void RepaintControl(int control) override {
+        if (auto* image = Image(control)) {
+            image->RepaintIfNewFrame();
+        } else if (auto* w = Widget(control)) {
+            w->update();
+        }
+    }
+
+    // --- events ---
+    Event FetchEvent() override {
+        if (queue_.empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return Pop();
+    }
+    Event WaitEvent() override {
+        while (queue_.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return Pop();
+    }
+
+    // --- pointer and input ---
+    Point PointerInClient(int window) override {
+        auto* w = Window(window);
+        if (!w || !w->isVisible()) return Point{-1, -1};
+        const Point screen = CursorPos();
+        const QPoint p = w->mapFromGlobal(QPoint(screen.x, screen.y));
+        if (p.x() < 0 || p.y() < 0 || p.x() > w->width() || p.y() > w->height()) {
+            return Point{-1, -1};
+        }
+        return Point{p.x(), p.y()};
+    }
+    Point CursorPos() override {
+        if (auto p = x11::PointerPosition()) return *p;
+        const QPoint p = QCursor::pos();
+        return Point{p.x(), p.y()};
+    }
+    NativeHandle WindowFromPoint(Point p) override {
+        if (QWidget* w = QApplication::widgetAt(QPoint(p.x, p.y))) {
+            for (QWidget* up = w; up; up = up->parentWidget()) {
+                for (const auto& [number, control] : controls_) {
+                    if (control.widget == up) return reinterpret_cast<NativeHandle>(up);
+                }
+                if (up->isWindow()) return static_cast<NativeHandle>(up->winId());
+            }
+        }
+        return x11::ForeignWindowAt(p);
+    }
+    NativeHandle ActiveWindow() override {
+        QWidget* active = QApplication::activeWindow();
+        return active ? static_cast<NativeHandle>(active->winId()) : 0;
+    }
+    bool ButtonsSwapped() override { return x11::ButtonsSwapped(); }
+    bool IsButtonDown(MouseButton button) override {
+        if (auto down = x11::PhysicalButtonDown(static_cast<int>(button))) return *down;
+        const Qt::MouseButton qtButton =
+            button == MouseButton::Left ? Qt::LeftButton : Qt::RightButton;
+        return (QGuiApplication::mouseButtons() & qtButton) != 0;
+    }
+    void InjectLeftButton(bool down) override { x11::InjectButton(1, down); }
+    void ReleaseCapture() override {
+        if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    }
+    void SetCursor(CursorShape shape) override {
+        const Qt::CursorShape qtShape = shape == CursorShape::Hand     ? Qt::PointingHandCursor
+                                        : shape == CursorShape::Hidden ? Qt::BlankCursor
+                                                                       : Qt::ArrowCursor;
+        if (!cursorOverridden_) {
+            QGuiApplication::setOverrideCursor(QCursor(qtShape));
+            cursorOverridden_ = true;
+        } else {
+            QGuiApplication::changeOverrideCursor(QCursor(qtShape));
+        }
+    }
+    void StartTimer(int window, int id, int periodMs, std::function<void()> callback) override {
+        auto* w = Window(window);
+        if (!w) return;
+        auto* timer = new QTimer(w);
+        timer->setObjectName(QString("timer-%1").arg(id));
+        QObject::connect(timer, &QTimer::timeout, std::move(callback));
+        timer->start(periodMs);
+    }
+
+private:
+    struct Control {
+        int owner = -1;
+        QWidget* widget = nullptr;
+        qt::ImageControl* image = nullptr;
+        qt::SeekBar* bar = nullptr;
+    };
+
+    Event Pop() {
+        if (queue_.empty()) return {};
+        Event e = queue_.front();
+        queue_.pop_front();
+        return e;
+    }
+
+    qt::TopWindow* Window(int number) {
+        auto it = windows_.find(number);
+        return it == windows_.end() ? nullptr : it->second;
+    }
+    QWidget* Widget(int number) {
+        auto it = controls_.find(number);
+        return it == controls_.end() ? nullptr : it->second.widget;
+    }
+    qt::ImageControl* Image(int number) {
+        auto it = controls_.find(number);
+        return it == controls_.end() ? nullptr : it->second.image;
+    }
+    qt::SeekBar* Bar(int number) {
+        auto it = controls_.find(number);
+        return it == controls_.end() ? nullptr : it->second.bar;
+    }
+
+    // The window manager's move or size loop, held until the button goes up, as the
+    // caller expects; a loop of our own where the window manager refuses.
+    void RunDragLoop(int window, bool resize) {
+        auto* w = Window(window);
+        if (!w || !w->windowHandle()) return;
+        const bool byManager = resize ? w->windowHandle()->startSystemResize(Qt::BottomEdge |
+                                                                              Qt::RightEdge)
+                                      : w->windowHandle()->startSystemMove();
+        const Point start = CursorPos();
+        const QRect startGeometry = w->geometry();
+        QElapsedTimer clock;
+        clock.start();
+        while (IsButtonDown(MouseButton::Left) && clock.elapsed() < kDragLoopLimitMs) {
+            if (!byManager) {
+                const Point now = CursorPos();
+                const int dx = now.x - start.x, dy = now.y - start.y;
+                if (resize) {
+                    w->resize(std::max(1, startGeometry.width() + dx),
+                              std::max(1, startGeometry.height() + dy));
+                } else {
+                    w->move(startGeometry.x() + dx, startGeometry.y() + dy);
+                }
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(5);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    PictureStore& pictures_;
+    std::map<int, qt::TopWindow*> windows_;
+    std::map<int, Control> controls_;
+    std::deque<Event> queue_;
+    bool cursorOverridden_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowLayer> MakeWindowLayer(PictureStore& pictures) {
+    return std::make_unique<QtWindowLayer>(pictures);
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/x11_input.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace platform::x11 {
+
+namespace {
+
+Display* XDisplay() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+struct PointerState {
+    int x = 0, y = 0;
+    unsigned int mask = 0;
+    Window child = 0;
+};
+
+std::optional<PointerState> QueryPointer() {
+    Display* display = XDisplay();
+    if (!display) return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX,
+                       &winY, &mask)) {
+        return std::nullopt;
+    }
+    return PointerState{rootX, rootY, mask, child};
+}
+
+// The logical button that a physical button is mapped to.
+int LogicalButton(Display* display, int physicalButton) {
+    unsigned char map[32] = {};
+    const int count = XGetPointerMapping(display, map, sizeof map);
+    if (physicalButton == 2) physicalButton = 3;  // our "right" is X's button 3
+    return physicalButton <= count ? map[physicalButton - 1] : physicalButton;
+}
+
+}  // namespace
+
+std::optional<Point> PointerPosition() {
+    auto state = QueryPointer();
+    if (!state) return std::nullopt;
+    return Point{state->x, state->y};
+}
+
+std::optional<bool> PhysicalButtonDown(int physicalButton) {
+    Display* display = XDisplay();
+    auto state = QueryPointer();
+    if (!display || !state) return std::nullopt;
+    const int logical = LogicalButton(display, physicalButton);
+    if (logical < 1 || logical > 5) return false;
+    return (state->mask & (Button1Mask << (logical - 1))) != 0;
+}
+
+bool ButtonsSwapped() {
+    Display* display = XDisplay();
+    return display && LogicalButton(display, 1) == 3;
+}
+
+NativeHandle ForeignWindowAt(Point) {
+    Display* display = XDisplay();
+    auto state = QueryPointer();
+    if (!display || !state) return 0;
+    return static_cast<NativeHandle>(state->child ? state->child : DefaultRootWindow(display));
+}
+
+void InjectButton(int physicalButton, bool down) {
+    Display* display = XDisplay();
+    if (!display) return;
+    XTestFakeButtonEvent(display, physicalButton == 2 ? 3 : physicalButton, down ? True : False,
+                         CurrentTime);
+    XFlush(display);
+}
+
+void SetSkipTaskbar(unsigned long long window) {
+    Display* display = XDisplay();
+    if (!display) return;
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom skip[2] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                    XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(display, static_cast<Window>(window), state, XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<unsigned char*>(skip), 2);
+    XFlush(display);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,22 @@
+// Internal to the Qt backend: what Qt does not expose of the X server. Every call answers
+// "not available" (nullopt, false, 0) when the program does not run on X11.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+
+namespace platform::x11 {
+
+std::optional<Point> PointerPosition();
+// State of a physical button (1 left, 2 right), whatever the pointer mapping says.
+std::optional<bool> PhysicalButtonDown(int physicalButton);
+bool ButtonsSwapped();
+// The top-level window (of any program) under the point; the root window when none.
+NativeHandle ForeignWindowAt(Point p);
+// Presses or releases a physical button at the pointer, as the user would.
+void InjectButton(int physicalButton, bool down);
+// Keeps a window out of the task bar (before it is first shown).
+void SetSkipTaskbar(unsigned long long window);
+
+}  // namespace platform::x11

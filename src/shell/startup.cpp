@@ -1,0 +1,73 @@
+#include "shell/startup.h"
+
+#include "errordialog/fault_handler.h"
+#include "shell/app.h"
+#include "shell/display_fonts.h"
+#include "shell/end_program.h"
+#include "shell/instance_guard.h"
+#include "shell/skin_catalogue.h"
+#include "shell/version_fields.h"
+#include "shell/window_constants.h"
+#include "shell/windows.h"
+
+namespace minnow {
+
+namespace {
+
+std::string VersionText(const App& app, VersionField field) {
+    return ReadVersionFields(app.identity.programFullName, static_cast<std::uint32_t>(field),
+                             false);
+}
+
+void ReadIdentity(App& app) {
+    app.identity.productName = VersionText(app, VersionField::ProductName);
+    app.identity.fileVersion = VersionText(app, VersionField::FileVersion);
+    app.identity.companyName = VersionText(app, VersionField::CompanyName);
+}
+
+void CheckMediaEngine(App& app) {
+    if (app.platform.media.Initialise()) return;
+    app.platform.requesters.MessageBox("Movie environment fatal error",
+                                       "GStreamer version is too old or not available",
+                                       platform::BoxIcon::Error);
+    EndProgram(app);
+}
+
+void SetInitialPlayerState(App& app) {
+    app.player = PlayerState{};
+    app.player.playState = PlayState::NoMedia;
+    app.player.volume = VolumeMax;
+    app.player.screenMode = ScreenMode::Windowed;
+    app.player.muteState = MuteState::Audible;
+}
+
+}  // namespace
+
+void CursorTimerTick(App& app) {
+    if (app.player.screenMode == ScreenMode::FullScreen) {
+        app.platform.windows.SetCursor(platform::CursorShape::Hidden);
+    }
+}
+
+void RunStartup(App& app) {
+    InstallFaultHandler(app);
+    ReadProgramPath(app);
+    SingleInstanceGuard(app);
+    ReadIdentity(app);
+    InstallDisplayFont(app);
+    LoadSkin(app);
+    CheckMediaEngine(app);
+    CreateTransportWindow(app);
+    CreateVideoWindow(app);
+    SetInitialPlayerState(app);
+    app.platform.windows.StartTimer(Num(WindowId::VideoWindow), CursorTimerId, CursorTimerMs,
+                                    [&app] { CursorTimerTick(app); });
+}
+
+void OrderlyShutdown(App& app) {
+    app.platform.windows.CloseWindow(Num(WindowId::TransportWindow));
+    app.platform.desktop.ShowPanel();
+    EndProgram(app);
+}
+
+}  // namespace minnow

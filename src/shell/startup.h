@@ -1,0 +1,16 @@
+// The program's entry sequence and its orderly way out.
+#pragma once
+
+namespace minnow {
+
+struct App;
+
+// Runs start-up in its fixed order, up to (not including) the main loop. Ends the program
+// itself for a second copy and for a missing media engine.
+void RunStartup(App& app);
+// The CloseButton's way out: the TransportWindow is closed, the panel shown, the end.
+[[noreturn]] void OrderlyShutdown(App& app);
+// Every 2.5 s: hides the pointer while in full screen.
+void CursorTimerTick(App& app);
+
+}  // namespace minnow

@@ -1,0 +1,121 @@
+#include "shell/windows.h"
+
+#include <span>
+
+#include "shell/app.h"
+#include "shell/display_fonts.h"
+#include "shell/end_program.h"
+#include "shell/window_constants.h"
+#include "video/video_window.h"
+
+namespace minnow {
+
+namespace {
+
+struct ImageControlSpec {
+    ControlId control;
+    int x, y, w, h;
+    int picture;  // platform::NoPicture for none
+    bool hidden;
+};
+
+constexpr int None = platform::NoPicture;
+
+// In creation order; the SeekBar stands between the title-strip buttons and the PlayButton.
+constexpr ImageControlSpec kBeforeSeekBar[] = {
+    {ControlId::TitleDisplay, 45, 53, 132, 14, Num(SkinImage::TitleDisplayPicture), true},
+    {ControlId::LengthDisplay, 120, 36, 56, 13, Num(SkinImage::LengthDisplayPicture), true},
+    {ControlId::PositionDisplay, 44, 27, 75, 22, Num(SkinImage::PositionDisplayPicture), true},
+    {ControlId::VolumeUpButton, 4, 15, 15, 15, Num(SkinImage::VolumeUpNormal), false},
+    {ControlId::MuteButton, 4, 33, 15, 17, Num(SkinImage::MuteAudible), false},
+    {ControlId::VolumeDownButton, 4, 53, 15, 15, Num(SkinImage::VolumeDownNormal), false},
+    {ControlId::VolumeMeter, 23, 16, 11, 51, None, false},
+    {ControlId::MinimizeButton, 275, 4, 9, 9, Num(SkinImage::MinimizeNormal), false},
+    {ControlId::DownArrowButton, 285, 4, 9, 9, Num(SkinImage::DownArrowNormal), false},
+    {ControlId::CloseButton, 295, 4, 9, 9, Num(SkinImage::CloseNormal), false},
+};
+constexpr ImageControlSpec kAfterSeekBar[] = {
+    {ControlId::PlayButton, 241, 15, 63, 31, Num(SkinImage::PlayNormal), false},
+    {ControlId::OpenButton, 241, 47, 21, 21, None, false},
+    {ControlId::StopButton, 262, 47, 21, 21, None, false},
+    {ControlId::AboutButton, 283, 47, 21, 21, None, false},
+};
+
+void CreateImageControls(App& app, WindowId window, std::span<const ImageControlSpec> specs) {
+    auto& windows = app.platform.windows;
+    for (const auto& s : specs) {
+        windows.CreateImageControl(Num(window), Num(s.control), s.x, s.y, s.w, s.h, s.picture);
+        if (s.hidden) windows.ShowControl(Num(s.control), false);
+    }
+}
+
+}  // namespace
+
+platform::HookResult TransportSubclassProc(App& app, const platform::Message& message) {
+    if (message.code == Num(EventCode::LButtonDown)) {
+        app.platform.windows.StartSystemMove(Num(WindowId::TransportWindow));
+        return platform::HookResult::Consumed;
+    }
+    return platform::HookResult::PassOn;
+}
+
+void CreateTransportWindow(App& app) {
+    auto& windows = app.platform.windows;
+    auto& pictures = app.platform.pictures;
+    CreateDisplayFont(app, DisplayFont::TitleDisplayFont);
+    CreateDisplayFont(app, DisplayFont::LengthDisplayFont);
+    CreateDisplayFont(app, DisplayFont::PositionDisplayFont);
+
+    const platform::Size screen = app.platform.desktop.ScreenSize();
+    const int window = Num(WindowId::TransportWindow);
+    if (!windows.OpenWindow(window, (screen.width - TransportWidth) / 2,
+                            (screen.height - TransportHeight) / 2, TransportWidth,
+                            TransportHeight, app.identity.productName,
+                            platform::WindowStyle::Transport)) {
+        app.platform.requesters.MessageBox("Initialize error", "Failed to create transport window",
+                                           platform::BoxIcon::Error);
+        // A process without a window could only be ended from outside.
+        EndProgram(app);
+    }
+    app.brushes.transportBack = pictures.MakePatternBrush(Num(SkinImage::Face));
+    windows.SetBackground(window, app.brushes.transportBack);
+    windows.SetWindowHook(window, [&app](const platform::Message& m) {
+        return TransportSubclassProc(app, m);
+    });
+
+    CreateImageControls(app, WindowId::TransportWindow, kBeforeSeekBar);
+    windows.CreateSeekBar(window, Num(ControlId::SeekBar), 0, 71, TransportWidth, 15,
+                          {app.brushes.seekThumb, app.brushes.seekChannel, app.brushes.seekBack});
+    windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, 10);
+    windows.SetSeekBarPosition(Num(ControlId::SeekBar), 1);
+    CreateImageControls(app, WindowId::TransportWindow, kAfterSeekBar);
+    windows.RegisterAltEnter(window, FullScreenShortcut);
+
+    windows.FadeIn(window, FadeInMs);
+    app.platform.desktop.RequestForeground(windows.WindowHandle(window));
+}
+
+void CreateVideoWindow(App& app) {
+    auto& windows = app.platform.windows;
+    auto& pictures = app.platform.pictures;
+    const int window = Num(WindowId::VideoWindow);
+    windows.OpenWindow(window, VideoWindowX, VideoWindowY, VideoWindowInitialSize,
+                       VideoWindowInitialSize, "", platform::WindowStyle::Tool);
+    app.brushes.videoBack = pictures.MakePatternBrush(Num(SkinImage::VideoBack));
+    windows.SetBackground(window, app.brushes.videoBack);
+
+    const platform::Size client = windows.ClientSize(window);
+    windows.CreateImageControl(window, Num(ControlId::VideoArea), 4, 4, 290, 290,
+                               Num(SkinImage::VideoBack));
+    windows.CreateImageControl(window, Num(ControlId::VideoCloseButton),
+                               client.width - VideoCloseButtonInset, 4, 9, 9,
+                               Num(SkinImage::CloseNormal));
+    windows.SetControlHook(Num(ControlId::VideoCloseButton), [&app](const platform::Message& m) {
+        return VideoCloseButtonProc(app, m);
+    });
+    pictures.Create(Num(SkinImage::FramePicture), 1, 1);
+    CreateDisplayFont(app, DisplayFont::FrameTitleFont);
+    windows.RegisterAltEnter(window, FullScreenShortcut);
+}
+
+}  // namespace minnow
