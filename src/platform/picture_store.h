@@ -19,7 +19,7 @@
 namespace platform {
 
 class PictureStore {
-public:
+  public:
     PictureStore();
     ~PictureStore();
     PictureStore(const PictureStore&) = delete;
@@ -72,9 +72,15 @@ public:
     // (a QImage*), nullptr when absent.
     const void* NativeImage(PictureNumber number) const;
     const void* NativeBrushImage(BrushId brush) const;
+    // Changes whenever a brush id is made, so a window can tell its background was replaced.
+    // 0 for an unknown brush.
     std::uint64_t BrushSerial(BrushId brush) const;
+    // The brush's own copy of its pattern, for checks without the toolkit: its size ({0, 0}
+    // when absent) and a pixel of it (0 outside or when absent).
+    Size BrushSize(BrushId brush) const;
+    Colour BrushPixelAt(BrushId brush, int x, int y) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
