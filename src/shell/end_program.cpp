@@ -1,5 +1,7 @@
 #include "shell/end_program.h"
 
+#include <cstdlib>
+
 #include "shell/app.h"
 
 namespace minnow {
@@ -9,6 +11,7 @@ void EndProgram(App& app) {
     app.platform.desktop.RestorePanel();
     app.platform.media.Free();
     app.platform.kernel.EndProcess();
+    std::_Exit(0);  // not reached: the kernel ends the process
 }
 
 }  // namespace minnow

@@ -1,0 +1,179 @@
+"""Drives the real player in a real X server, as a person would.
+
+Each test gets its own Xvfb (1280 x 1024) with openbox, a private runtime folder and a
+fresh home; xdotool moves and clicks, screenshots come back as PIL images.
+"""
+import contextlib
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from PIL import Image
+
+BINARY = os.environ.get("MINNOW_BINARY", os.path.join(os.path.dirname(__file__), "../../build/minnow"))
+SCREEN = (1280, 1024)
+
+
+def wait_until(predicate, timeout=10.0, step=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Desktop:
+    """An X server with a window manager, torn down on exit."""
+
+    def __init__(self, window_manager=True):
+        self.window_manager = window_manager
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="minnow-ui-")
+
+    def __enter__(self):
+        n = 50 + os.getpid() % 400
+        while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            n += 1
+        self.display = f":{n}"
+        self.procs.append(subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.env = dict(os.environ)
+        self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", HOME=os.path.join(self.tmp, "home"),
+                        XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+        for d in ("home", "run", "config"):
+            os.makedirs(os.path.join(self.tmp, d), mode=0o700)
+        wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
+                   what="Xvfb")
+        if self.window_manager:
+            self.procs.append(subprocess.Popen(["openbox"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            time.sleep(0.5)
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.procs):
+            with contextlib.suppress(Exception):
+                p.kill()
+                p.wait(5)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # --- input and output ---------------------------------------------------------------
+    def xdotool(self, *args, check=True):
+        r = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        if check and r.returncode != 0:
+            raise AssertionError(f"xdotool {args}: {r.stderr}")
+        return r.stdout.strip()
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", x, y)
+
+    def click(self, x, y, button=1, repeat=1):
+        self.move(x, y)
+        self.xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+    def press(self, x, y, button=1):
+        self.move(x, y)
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", 50, *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 20, text)
+
+    def screenshot(self):
+        png = subprocess.run(["import", "-display", self.display, "-window", "root", "png:-"],
+                             env=self.env, capture_output=True, check=True).stdout
+        path = os.path.join(self.tmp, "shot.png")
+        with open(path, "wb") as f:
+            f.write(png)
+        return Image.open(path).convert("RGB")
+
+    def find_windows(self, name, visible=True):
+        args = ["search"] + (["--onlyvisible"] if visible else []) + ["--name", f"^{name}$"]
+        out = self.xdotool(*args, check=False)
+        return [int(w) for w in out.split()] if out else []
+
+    def wait_window(self, name, timeout=10.0, visible=True):
+        return wait_until(lambda: self.find_windows(name, visible), timeout, what=f"window {name!r}")[0]
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def active_window(self):
+        out = self.xdotool("getactivewindow", check=False)
+        return int(out) if out else 0
+
+    def xprop(self, window, prop):
+        return subprocess.run(["xprop", "-id", str(window), prop], env=self.env,
+                              capture_output=True, text=True).stdout
+
+    def clipboard(self, text):
+        p = subprocess.Popen(["xclip", "-selection", "clipboard"], stdin=subprocess.PIPE, env=self.env)
+        p.communicate(text.encode())
+
+
+class Player:
+    """The player process on a desktop."""
+
+    def __init__(self, desktop, binary=BINARY, extra_env=None):
+        env = dict(desktop.env)
+        env.update(extra_env or {})
+        self.desktop = desktop
+        self.log_path = os.path.join(desktop.tmp, f"player-{time.monotonic_ns()}.log")
+        self.log = open(self.log_path, "w")
+        self.proc = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def wait_exit(self, timeout=10.0):
+        return self.proc.wait(timeout)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def kill(self, sig=signal.SIGKILL):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(self.proc.pid, sig)
+
+    def output(self):
+        self.log.flush()
+        with open(self.log_path) as f:
+            return f.read()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.running():
+            self.kill()
+            self.proc.wait(5)
+
+
+def wait_transport(desktop, timeout=15.0):
+    """The transport window, once mapped and faded in."""
+    window = desktop.wait_window("Minnow Player", timeout)
+    time.sleep(0.7)  # the fade-in
+    return window
+
+
+def make_media(folder, name, kind="video", seconds=3, size="320x240", rate=25):
+    """A small clip made by ffmpeg: a test picture with a running counter, and a tone."""
+    path = os.path.join(folder, name)
+    video = ["-f", "lavfi", "-i", f"testsrc=size={size}:rate={rate}:duration={seconds}"]
+    audio = ["-f", "lavfi", "-i", f"sine=frequency=440:duration={seconds}"]
+    if kind == "audio":
+        args = audio
+    else:
+        args = video + audio + ["-shortest"]
+    subprocess.run(["ffmpeg", "-v", "error", "-y", *args, path], check=True)
+    return path
