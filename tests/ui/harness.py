@@ -73,9 +73,16 @@ class Desktop:
     def move(self, x, y):
         self.xdotool("mousemove", "--sync", x, y)
 
-    def click(self, x, y, button=1, repeat=1):
+    def click(self, x, y, button=1, repeat=1, hold=0.1):
+        """Presses and releases as a hand does: the button stays down for a moment, long
+        enough for the player's 10 ms polling to see it."""
         self.move(x, y)
-        self.xdotool("click", "--repeat", repeat, "--delay", 80, button)
+        for i in range(repeat):
+            self.xdotool("mousedown", button)
+            time.sleep(hold)
+            self.xdotool("mouseup", button)
+            if i + 1 < repeat:
+                time.sleep(0.05)
 
     def press(self, x, y, button=1):
         self.move(x, y)

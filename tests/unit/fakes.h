@@ -233,7 +233,10 @@ public:
         return it == pointerInClient.end() ? Point{-1, -1} : it->second;
     }
     Point CursorPos() override { return cursor; }
-    NativeHandle WindowFromPoint(Point) override { return underPointer; }
+    std::function<NativeHandle(Point)> windowAt;  // when set, answers WindowFromPoint
+    NativeHandle WindowFromPoint(Point p) override {
+        return windowAt ? windowAt(p) : underPointer;
+    }
     NativeHandle ActiveWindow() override { return active; }
     bool ButtonsSwapped() override { return swapped; }
     bool IsButtonDown(MouseButton b) override { return buttonDown[static_cast<int>(b)]; }

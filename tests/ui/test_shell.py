@@ -1,0 +1,73 @@
+"""Start-up, the single-instance guard, the ways out and moving the transport window."""
+import os
+import shutil
+import signal
+import time
+import unittest
+
+from harness import BINARY, Desktop, Player, wait_transport, wait_until
+
+
+class ShellTest(unittest.TestCase):
+    def test_transport_window_place_title_and_guard(self):
+        with Desktop() as d, Player(d) as first:
+            window = wait_transport(d)
+            self.assertEqual(d.geometry(window), (486, 469, 308, 86))
+            # A second start of the same file ends at once, silently, with 0.
+            second = Player(d)
+            self.assertEqual(second.wait_exit(10), 0)
+            self.assertEqual(second.output(), "")
+            self.assertTrue(first.running())
+            self.assertEqual(len(d.find_windows("Minnow Player")), 1)
+            # A copy under another name is an instance of its own.
+            other = os.path.join(d.tmp, "minnow-copy")
+            shutil.copy(BINARY, other)
+            with Player(d, binary=other) as copy:
+                wait_until(lambda: len(d.find_windows("Minnow Player")) == 2, 15, what="second window")
+                self.assertTrue(copy.running())
+
+    def test_killed_first_copy_frees_the_guard(self):
+        with Desktop() as d:
+            with Player(d) as first:
+                wait_transport(d)
+                first.kill(signal.SIGKILL)
+                first.wait_exit()
+            with Player(d) as again:
+                wait_transport(d)
+                self.assertTrue(again.running())
+
+    def test_ways_out_end_with_zero(self):
+        with Desktop() as d:
+            with Player(d) as p:
+                window = wait_transport(d)
+                d.xdotool("windowactivate", "--sync", window)
+                d.key("alt+F4")
+                self.assertEqual(p.wait_exit(10), 0)
+            with Player(d) as p:
+                window = wait_transport(d)
+                x, y, _, _ = d.geometry(window)
+                d.click(x + 299, y + 8)  # the close button
+                self.assertEqual(p.wait_exit(10), 0)
+
+    def test_dragging_the_background_moves_the_window(self):
+        with Desktop() as d, Player(d) as p:
+            window = wait_transport(d)
+            x, y, _, _ = d.geometry(window)
+            # A press on a control does not move the window.
+            d.press(x + 10, y + 22)  # the volume-up key
+            d.move(x + 60, y + 80)
+            d.release()
+            time.sleep(0.3)
+            self.assertEqual(d.geometry(window)[:2], (x, y))
+            # A press on the background does.
+            d.press(x + 150, y + 5)
+            for step in range(1, 11):
+                d.move(x + 150 + 10 * step, y + 5 + 10 * step)
+                time.sleep(0.02)
+            d.release()
+            wait_until(lambda: d.geometry(window)[:2] == (x + 100, y + 100), 5, what="moved window")
+            self.assertTrue(p.running())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,139 @@
+// One pass of the main loop: the ways out, the seek bar, the TransportWindow's own input.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "player/eventloop.h"
+#include "shell/app.h"
+
+namespace {
+
+using minnow::ControlId;
+using minnow::EventCode;
+using minnow::Num;
+using minnow::WindowId;
+
+struct LoopTest : testing::Test {
+    fakes::TestApp t;
+    void SetUp() override {
+        t.windows.OpenWindow(0, 486, 469, 308, 86, "Minnow Player",
+                             platform::WindowStyle::Transport);
+        t.windows.OpenWindow(21, 200, 200, 300, 300, "", platform::WindowStyle::Tool);
+        t.windows.CreateSeekBar(0, Num(ControlId::SeekBar), 0, 71, 308, 15, {});
+        t.windows.CreateImageControl(0, Num(ControlId::VolumeMeter), 23, 16, 11, 51,
+                                     platform::NoPicture);
+        t.windows.CreateImageControl(21, Num(ControlId::VideoCloseButton), 287, 4, 9, 9,
+                                     platform::NoPicture);
+        t.app.identity.siteUrl = "https://minnow-player.example/";
+    }
+    void Queue(EventCode code, WindowId window, int item = 0, std::uint32_t wparam = 0) {
+        t.windows.queue.push_back({Num(code), Num(window), item, wparam});
+    }
+    void PointerAt(int x, int y) { t.windows.pointerInClient[0] = {x, y}; }
+    void LoadMedium() {
+        t.media.Load("/clip.avi");
+        t.media.Play(nullptr);
+        t.media.position = 100;
+        t.app.media.frameRate = 25;
+        t.app.player.playState = minnow::PlayState::Playing;
+    }
+};
+
+TEST_F(LoopTest, IdlePassSleepsAndRefreshes) {
+    EXPECT_TRUE(minnow::RunPass(t.app));
+    EXPECT_EQ(t.kernel.sleeps, std::vector<int>{10});
+    EXPECT_EQ(t.windows.repaints, 1);  // the video area, every pass
+}
+
+TEST_F(LoopTest, CloseEventOfEitherWindowEndsAtOnce) {
+    for (WindowId window : {WindowId::TransportWindow, WindowId::VideoWindow}) {
+        Queue(EventCode::CloseEvent, window);
+        EXPECT_THROW(minnow::RunPass(t.app), fakes::ProgramEnded);
+    }
+    // The orderly path alone closes the window first.
+    EXPECT_NE(t.windows.Win(0), nullptr);
+}
+
+TEST_F(LoopTest, QuitRequestEndsAfterTheWholePass) {
+    LoadMedium();
+    t.app.player.quitRequested = 1;
+    EXPECT_FALSE(minnow::RunPass(t.app));
+    // PositionRefresh still ran: the bar follows the position.
+    EXPECT_EQ(t.windows.SeekBarPosition(Num(ControlId::SeekBar)), 100 / 25);
+}
+
+TEST_F(LoopTest, SeekBarEventSeeksInsteadOfRefreshing) {
+    LoadMedium();
+    t.windows.SetSeekBarPosition(Num(ControlId::SeekBar), 7);
+    Queue(EventCode::ControlEvent, WindowId::TransportWindow, Num(ControlId::SeekBar));
+    minnow::RunPass(t.app);
+    ASSERT_FALSE(t.media.log.empty());
+    EXPECT_EQ(t.media.log.back(), "Seek 175");
+    EXPECT_EQ(t.windows.SeekBarPosition(Num(ControlId::SeekBar)), 7);
+}
+
+struct HotSpot {
+    EventCode code;
+    int x, y;
+    bool opens;
+};
+
+TEST_F(LoopTest, HotSpotsOpenTheSiteOnTheirEdgesOnly) {
+    const HotSpot cases[] = {
+        {EventCode::LButtonDblClk, 44, 2, true},   {EventCode::LButtonDblClk, 231, 15, true},
+        {EventCode::LButtonDblClk, 43, 2, false},  {EventCode::LButtonDblClk, 232, 15, false},
+        {EventCode::LButtonDblClk, 100, 1, false}, {EventCode::LButtonDown, 100, 5, false},
+        {EventCode::LButtonDown, 181, 17, true},   {EventCode::LButtonDown, 237, 67, true},
+        {EventCode::LButtonDown, 238, 67, false},  {EventCode::LButtonDown, 181, 68, false},
+    };
+    for (const auto& c : cases) {
+        t.desktop.urls.clear();
+        PointerAt(c.x, c.y);
+        Queue(c.code, WindowId::TransportWindow);
+        minnow::RunPass(t.app);
+        EXPECT_EQ(t.desktop.urls.size(), c.opens ? 1u : 0u) << c.x << "," << c.y;
+        if (c.opens && !t.desktop.urls.empty()) {
+            EXPECT_EQ(t.desktop.urls[0], "https://minnow-player.example/");
+        }
+    }
+}
+
+TEST_F(LoopTest, HandCursorOverTheMascotOnly) {
+    PointerAt(200, 40);
+    Queue(EventCode::MouseMove, WindowId::TransportWindow);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.windows.cursorShape, platform::CursorShape::Hand);
+    PointerAt(238, 40);
+    Queue(EventCode::MouseMove, WindowId::TransportWindow);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.windows.cursorShape, platform::CursorShape::Arrow);
+}
+
+TEST_F(LoopTest, WheelChangesVolumeUnlessTheSeekBarHasTheFocus) {
+    LoadMedium();
+    const std::uint32_t oneNotchDown = 0xFF880000u;  // -120: towards the user
+    Queue(EventCode::MouseWheel, WindowId::TransportWindow, 0, oneNotchDown);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.app.player.volume, 96);
+    t.windows.focused = Num(ControlId::SeekBar);
+    Queue(EventCode::MouseWheel, WindowId::TransportWindow, 0, oneNotchDown);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.app.player.volume, 96);
+}
+
+TEST_F(LoopTest, SpacePausesAndResumes) {
+    LoadMedium();
+    Queue(EventCode::KeyDown, WindowId::TransportWindow, 0, 32);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.app.player.playState, minnow::PlayState::Paused);
+    Queue(EventCode::KeyDown, WindowId::TransportWindow, 0, 32);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.app.player.playState, minnow::PlayState::Playing);
+}
+
+TEST_F(LoopTest, AltEnterTogglesFullScreen) {
+    Queue(EventCode::MenuEvent, WindowId::TransportWindow, minnow::FullScreenShortcut);
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.app.player.screenMode, minnow::ScreenMode::FullScreen);
+}
+
+}  // namespace

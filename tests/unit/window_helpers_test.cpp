@@ -1,0 +1,50 @@
+// Wheel notches from a wheel message and the pointer-over-control test on its edges.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "shell/window_helpers.h"
+
+namespace {
+
+struct WheelCase {
+    int distance;
+    int notches;
+};
+
+class WheelNotchesTest : public testing::TestWithParam<WheelCase> {};
+
+TEST_P(WheelNotchesTest, TruncatesTowardsZero) {
+    const auto high = static_cast<std::uint16_t>(static_cast<std::int16_t>(GetParam().distance));
+    const std::uint32_t wparam = (static_cast<std::uint32_t>(high) << 16) | 0x0001;  // + button
+    EXPECT_EQ(minnow::WheelNotches(wparam), GetParam().notches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, WheelNotchesTest,
+                         testing::Values(WheelCase{120, -1}, WheelCase{-120, 1}, WheelCase{240, -2},
+                                         WheelCase{119, 0}, WheelCase{-119, 0}, WheelCase{60, 0},
+                                         WheelCase{359, -2}, WheelCase{-32768, 273},
+                                         WheelCase{0, 0}));
+
+TEST(IsPointerOverControl, EveryEdgeCountsAndOnePixelBeyondRightAndBottom) {
+    fakes::TestApp t;
+    t.windows.OpenWindow(0, 100, 200, 308, 86, "", platform::WindowStyle::Transport);
+    t.windows.CreateImageControl(0, 5, 0, 71, 308, 15, platform::NoPicture);
+    const auto over = [&](int x, int y) {
+        t.windows.cursor = {x, y};
+        return minnow::IsPointerOverControl(t.app, minnow::ControlId::SeekBar);
+    };
+    // The control's screen rectangle: left 100, top 271, right 408, bottom 286.
+    struct Case {
+        int x, y, expected;
+    } cases[] = {{100, 271, 1}, {408, 286, 1}, {99, 280, 0},  {409, 280, 0},
+                 {200, 270, 0}, {200, 287, 0}, {250, 278, 1}, {408, 271, 1}};
+    for (const auto& c : cases) EXPECT_EQ(over(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST(IsPointerOverControl, MissingControlIsNeverUnderThePointer) {
+    fakes::TestApp t;
+    t.windows.cursor = {0, 0};
+    EXPECT_EQ(minnow::IsPointerOverControl(t.app, minnow::ControlId::VideoCloseButton), 0);
+}
+
+}  // namespace
