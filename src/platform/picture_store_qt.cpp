@@ -35,6 +35,12 @@ Colour ToColour(QRgb rgb) {
            65536u * static_cast<Colour>(qBlue(rgb));
 }
 
+// 0 outside the image.
+Colour PixelOf(const QImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+    return ToColour(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+}
+
 QImage BlackImage(int width, int height) {
     if (width < 1 || height < 1) return {};
     QImage image(width, height, QImage::Format_RGB32);
@@ -287,8 +293,7 @@ int PictureStore::TextWidth(int font, std::string_view text) const {
 
 Colour PictureStore::PixelAt(PictureNumber number, int x, int y) const {
     const QImage* image = impl_->Find(number);
-    if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return 0;
-    return ToColour(reinterpret_cast<const QRgb*>(image->constScanLine(y))[x]);
+    return image ? PixelOf(*image, x, y) : 0;
 }
 
 // --- fonts -------------------------------------------------------------------------------
@@ -382,10 +387,7 @@ Size PictureStore::BrushSize(BrushId brush) const {
 
 Colour PictureStore::BrushPixelAt(BrushId brush, int x, int y) const {
     auto it = impl_->brushes.find(brush);
-    if (it == impl_->brushes.end()) return 0;
-    const QImage& image = it->second.image;
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
-    return ToColour(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+    return it == impl_->brushes.end() ? 0 : PixelOf(it->second.image, x, y);
 }
 
 }  // namespace platform
