@@ -9,6 +9,7 @@
 #include "shell/version_fields.h"
 #include "shell/window_constants.h"
 #include "shell/windows.h"
+#include "video/fullscreen.h"
 
 namespace minnow {
 
@@ -42,12 +43,6 @@ void SetInitialPlayerState(App& app) {
 }
 
 }  // namespace
-
-void CursorTimerTick(App& app) {
-    if (app.player.screenMode == ScreenMode::FullScreen) {
-        app.platform.windows.SetCursor(platform::CursorShape::Hidden);
-    }
-}
 
 void RunStartup(App& app) {
     InstallFaultHandler(app);

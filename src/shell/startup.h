@@ -10,7 +10,5 @@ struct App;
 void RunStartup(App& app);
 // The CloseButton's way out: the TransportWindow is closed, the panel shown, the end.
 [[noreturn]] void OrderlyShutdown(App& app);
-// Every 2.5 s: hides the pointer while in full screen.
-void CursorTimerTick(App& app);
 
 }  // namespace minnow
