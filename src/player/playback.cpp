@@ -130,9 +130,11 @@ void CheckEndOfMedia(App& app) {
     if (app.player.playState != PlayState::Playing) return;
     // The status can step over length - 2 between two passes, or the engine can reach the
     // end first (status 0, reported as the end of the stream); either way the medium is over.
-    // Status 0 alone is also the first frame, and a medium of unknown length reports 0.
+    // Status 0 is also the first frame, and a length of 2 or less (none known) leaves the
+    // end to the stream's own report.
     const int status = media.Status();
-    if (ended || (status > 0 && status >= media.Length() - 2)) RewindAndStop(app);
+    const int length = media.Length();
+    if (ended || (status > 0 && length > 2 && status >= length - 2)) RewindAndStop(app);
 }
 
 }  // namespace minnow
