@@ -1,0 +1,541 @@
+#include "platform/version_block.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// --- text ------------------------------------------------------------------------------
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// Invalid sequences become U+FFFD, one per offending byte.
+std::u16string Utf8ToUtf16(std::string_view in) {
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    std::u16string out;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const auto lead = static_cast<unsigned char>(in[i]);
+        const std::size_t extra = lead < 0x80           ? 0
+                                  : (lead >> 5) == 0x6  ? 1
+                                  : (lead >> 4) == 0xE  ? 2
+                                  : (lead >> 3) == 0x1E ? 3
+                                                        : 4;
+        char32_t cp = Replacement;
+        std::size_t used = 1;
+        if (extra == 0) {
+            cp = lead;
+        } else if (extra < 4 && i + extra < in.size()) {
+            char32_t value = lead & (0x3F >> extra);
+            bool ok = true;
+            for (std::size_t k = 1; k <= extra; ++k) {
+                const auto next = static_cast<unsigned char>(in[i + k]);
+                ok = ok && (next & 0xC0) == 0x80;
+                value = (value << 6) | (next & 0x3F);
+            }
+            if (ok && value >= kMinimum[extra] && value <= 0x10FFFF &&
+                (value < 0xD800 || value > 0xDFFF)) {
+                cp = value;
+                used = extra + 1;
+            }
+        }
+        i += used;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// --- bytes -----------------------------------------------------------------------------
+
+std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// UTF-16LE words from..to (bytes, to exclusive), up to the first zero word.
+std::string Utf16LeToUtf8(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t at = from; at + 2 <= to; at += 2) {
+        char32_t unit = Le16(b, at);
+        if (unit == 0) break;
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 4 <= to) {
+            const char32_t low = Le16(b, at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                at += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? Replacement : unit);
+    }
+    return out;
+}
+
+constexpr std::size_t Align4(std::size_t n) {
+    return (n + 3) & ~std::size_t{3};
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// --- writing ---------------------------------------------------------------------------
+
+class BlockWriter {
+  public:
+    void U16(std::uint16_t v) {
+        out_.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        out_.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    void U32(std::uint32_t v) {
+        U16(static_cast<std::uint16_t>(v & 0xFFFF));
+        U16(static_cast<std::uint16_t>(v >> 16));
+    }
+    void Text(const std::u16string& s) {
+        for (char16_t c : s) U16(static_cast<std::uint16_t>(c));
+        U16(0);
+    }
+    void Align() { out_.resize(Align4(out_.size()), 0); }
+
+    // Header and key of a node; the length is filled in by End. Siblings start aligned.
+    std::size_t Begin(std::uint16_t valueLength, std::uint16_t type, std::u16string_view key) {
+        Align();
+        const std::size_t start = out_.size();
+        U16(0);
+        U16(valueLength);
+        U16(type);
+        Text(std::u16string(key));
+        Align();
+        return start;
+    }
+    void End(std::size_t start) {
+        const std::size_t length = out_.size() - start;
+        if (length > std::numeric_limits<std::uint16_t>::max()) tooLong_ = true;
+        out_[start] = static_cast<std::uint8_t>(length & 0xFF);
+        out_[start + 1] = static_cast<std::uint8_t>((length >> 8) & 0xFF);
+    }
+    bool TooLong() const { return tooLong_; }
+    std::vector<std::uint8_t>& Bytes() { return out_; }
+
+  private:
+    std::vector<std::uint8_t> out_;
+    bool tooLong_ = false;
+};
+
+std::uint32_t High(const std::uint16_t v[4]) {
+    return (std::uint32_t{v[0]} << 16) | v[1];
+}
+std::uint32_t Low(const std::uint16_t v[4]) {
+    return (std::uint32_t{v[2]} << 16) | v[3];
+}
+
+void ParseDottedVersion(const std::string& text, std::uint16_t out[4]) {
+    std::size_t part = 0;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c == '.') {
+            if (part < 4)
+                out[part] = static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
+            ++part;
+            value = 0;
+        } else if (c >= '0' && c <= '9') {
+            value =
+                std::min<std::uint32_t>(value * 10 + static_cast<std::uint32_t>(c - '0'), 0xFFFFF);
+        }
+    }
+    if (part < 4) out[part] = static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
+}
+
+std::u16string TableKey(std::uint16_t language, std::uint16_t codePage) {
+    char key[9];
+    std::snprintf(key, sizeof key, "%04X%04X", language, codePage);
+    return Utf8ToUtf16(key);
+}
+
+// --- reading ---------------------------------------------------------------------------
+
+struct Node {
+    std::size_t end = 0;  // exclusive
+    std::uint16_t type = 0;
+    std::string key;
+    std::size_t valueStart = 0;
+    std::size_t valueBytes = 0;
+    std::size_t childrenStart = 0;
+};
+
+constexpr std::uint16_t TextType = 1;
+
+// The node at offset, which must lie wholly within [offset, limit).
+std::optional<Node> ParseNode(std::span<const std::uint8_t> b, std::size_t offset,
+                              std::size_t limit) {
+    if (offset > limit || limit - offset < 6) return std::nullopt;
+    const std::size_t length = Le16(b, offset);
+    if (length < 6 || length > limit - offset) return std::nullopt;
+    Node node;
+    node.end = offset + length;
+    const std::uint16_t valueLength = Le16(b, offset + 2);
+    node.type = Le16(b, offset + 4);
+
+    std::size_t keyEnd = offset + 6;
+    while (keyEnd + 2 <= node.end && Le16(b, keyEnd) != 0) keyEnd += 2;
+    if (keyEnd + 2 > node.end) return std::nullopt;  // unterminated key
+    node.key = Utf16LeToUtf8(b, offset + 6, keyEnd);
+
+    node.valueStart = std::min(Align4(keyEnd + 2), node.end);
+    const std::size_t room = node.end - node.valueStart;
+    if (node.type == TextType) {
+        // Counted in UTF-16 units; some writers count bytes, so keep to the node.
+        node.valueBytes = std::min<std::size_t>(std::size_t{valueLength} * 2, room);
+    } else {
+        if (valueLength > room) return std::nullopt;
+        node.valueBytes = valueLength;
+    }
+    node.childrenStart = Align4(node.valueStart + node.valueBytes);
+    return node;
+}
+
+std::optional<Node> FindChild(std::span<const std::uint8_t> b, const Node& parent,
+                              std::string_view key) {
+    std::size_t at = parent.childrenStart;
+    while (at < parent.end) {
+        auto child = ParseNode(b, at, parent.end);
+        if (!child) return std::nullopt;
+        if (SameKey(child->key, key)) return child;
+        at = Align4(child->end);
+    }
+    return std::nullopt;
+}
+
+// Splits "\A\B\C" into its keys; nothing for an empty key inside the path.
+std::optional<std::vector<std::string_view>> SplitPath(std::string_view path) {
+    std::vector<std::string_view> keys;
+    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    while (!path.empty()) {
+        const std::size_t cut = path.find('\\');
+        const std::string_view key = path.substr(0, cut);
+        if (key.empty()) return std::nullopt;
+        keys.push_back(key);
+        if (cut == std::string_view::npos) break;
+        path.remove_prefix(cut + 1);
+    }
+    return keys;
+}
+
+// --- ELF -------------------------------------------------------------------------------
+
+class File {
+  public:
+    explicit File(const std::string& path) {
+        // Non-blocking so that a FIFO at the path cannot stall the open; only regular
+        // files are read.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
+        if (fd_ >= 0) size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    ~File() { Close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool Ok() const { return fd_ >= 0; }
+    std::uint64_t Size() const { return size_; }
+    bool Read(std::uint64_t offset, void* into, std::size_t count) const {
+        if (offset > size_ || count > size_ - offset) return false;
+        auto* p = static_cast<std::uint8_t*>(into);
+        while (count > 0) {
+            const ssize_t n = ::pread(fd_, p, count, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            p += n, offset += static_cast<std::uint64_t>(n), count -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+  private:
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+class ElfReader {
+  public:
+    explicit ElfReader(const File& file) : file_(file) {}
+
+    struct Section {
+        std::uint32_t name = 0;
+        std::uint32_t type = 0;
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+        std::uint32_t link = 0;
+    };
+
+    // The file range of the named section with contents in the file.
+    std::optional<Section> FindSection(std::string_view wanted) {
+        std::uint8_t ident[16];
+        if (!file_.Read(0, ident, sizeof ident)) return std::nullopt;
+        if (std::memcmp(ident,
+                        "\x7F"
+                        "ELF",
+                        4) != 0)
+            return std::nullopt;
+        if (ident[4] != 1 && ident[4] != 2) return std::nullopt;
+        if (ident[5] != 1 && ident[5] != 2) return std::nullopt;
+        wide_ = ident[4] == 2;
+        big_ = ident[5] == 2;
+
+        std::uint8_t header[64];
+        const std::size_t headerSize = wide_ ? 64 : 52;
+        if (!file_.Read(0, header, headerSize)) return std::nullopt;
+        shoff_ = wide_ ? Word(header + 0x28, 8) : Word(header + 0x20, 4);
+        shentsize_ = Word(header + (wide_ ? 0x3A : 0x2E), 2);
+        std::uint64_t count = Word(header + (wide_ ? 0x3C : 0x30), 2);
+        std::uint64_t names = Word(header + (wide_ ? 0x3E : 0x32), 2);
+        if (shoff_ == 0 || shentsize_ < (wide_ ? 64u : 40u)) return std::nullopt;
+
+        // Large section counts live in section 0.
+        auto first = ReadSection(0);
+        if (!first) return std::nullopt;
+        if (count == 0) count = first->size;
+        if (names == 0xFFFF) names = first->link;
+        if (count == 0 || count > kMaxSections || names >= count) return std::nullopt;
+
+        auto strings = ReadSection(names);
+        if (!strings || !InFile(*strings)) return std::nullopt;
+        for (std::uint64_t i = 1; i < count; ++i) {
+            auto section = ReadSection(i);
+            if (!section) return std::nullopt;
+            if (!NameIs(*strings, section->name, wanted)) continue;
+            constexpr std::uint32_t NoBits = 8;
+            if (section->type == NoBits || !InFile(*section)) return std::nullopt;
+            return section;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    static constexpr std::uint64_t kMaxSections = 1u << 20;
+
+    std::uint64_t Word(const std::uint8_t* p, int bytes) const {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const std::uint64_t byte = p[big_ ? i : bytes - 1 - i];
+            v = (v << 8) | byte;
+        }
+        return v;
+    }
+
+    std::optional<Section> ReadSection(std::uint64_t index) const {
+        std::uint8_t raw[64];
+        const std::size_t size = wide_ ? 64 : 40;
+        if (index > (std::numeric_limits<std::uint64_t>::max() - shoff_) / shentsize_)
+            return std::nullopt;
+        if (!file_.Read(shoff_ + index * shentsize_, raw, size)) return std::nullopt;
+        Section s;
+        s.name = static_cast<std::uint32_t>(Word(raw, 4));
+        s.type = static_cast<std::uint32_t>(Word(raw + 4, 4));
+        s.offset = wide_ ? Word(raw + 24, 8) : Word(raw + 16, 4);
+        s.size = wide_ ? Word(raw + 32, 8) : Word(raw + 20, 4);
+        s.link = static_cast<std::uint32_t>(wide_ ? Word(raw + 40, 4) : Word(raw + 24, 4));
+        return s;
+    }
+
+    bool InFile(const Section& s) const {
+        return s.offset <= file_.Size() && s.size <= file_.Size() - s.offset;
+    }
+
+    bool NameIs(const Section& strings, std::uint32_t at, std::string_view wanted) const {
+        if (at >= strings.size || wanted.size() + 1 > strings.size - at) return false;
+        std::array<char, 64> name{};
+        if (wanted.size() + 1 > name.size()) return false;
+        if (!file_.Read(strings.offset + at, name.data(), wanted.size() + 1)) return false;
+        return std::string_view(name.data(), wanted.size()) == wanted &&
+               name[wanted.size()] == '\0';
+    }
+
+    const File& file_;
+    bool wide_ = false;
+    bool big_ = false;
+    std::uint64_t shoff_ = 0;
+    std::uint64_t shentsize_ = 0;
+};
+
+std::optional<ElfReader::Section> FindVersionSection(const File& file) {
+    if (!file.Ok()) return std::nullopt;
+    return ElfReader(file).FindSection(VersionSectionName);
+}
+
+// --- languages -------------------------------------------------------------------------
+
+struct LanguageName {
+    std::uint16_t id;
+    const char* name;
+};
+
+constexpr LanguageName kLanguages[] = {
+    {0x0000, "Language Neutral"},        {0x0403, "Catalan (Catalan)"},
+    {0x0405, "Czech (Czech Republic)"},  {0x0406, "Danish (Denmark)"},
+    {0x0407, "German (Germany)"},        {0x0408, "Greek (Greece)"},
+    {0x0409, "English (United States)"}, {0x040A, "Spanish (Spain, Traditional Sort)"},
+    {0x040B, "Finnish (Finland)"},       {0x040C, "French (France)"},
+    {0x040E, "Hungarian (Hungary)"},     {0x0410, "Italian (Italy)"},
+    {0x0411, "Japanese (Japan)"},        {0x0412, "Korean (Korea)"},
+    {0x0413, "Dutch (Netherlands)"},     {0x0414, "Norwegian, Bokmal (Norway)"},
+    {0x0415, "Polish (Poland)"},         {0x0416, "Portuguese (Brazil)"},
+    {0x0419, "Russian (Russia)"},        {0x041D, "Swedish (Sweden)"},
+    {0x041F, "Turkish (Turkey)"},        {0x0804, "Chinese (Simplified, PRC)"},
+    {0x0807, "German (Switzerland)"},    {0x0809, "English (United Kingdom)"},
+    {0x080C, "French (Belgium)"},        {0x0816, "Portuguese (Portugal)"},
+    {0x0C07, "German (Austria)"},        {0x0C0A, "Spanish (Spain, International Sort)"},
+    {0x0C0C, "French (Canada)"},         {0x0404, "Chinese (Traditional, Taiwan)"},
+};
+
+}  // namespace
+
+VersionBlockContents StandardVersionContents(const std::string& product, const std::string& version,
+                                             const std::string& company) {
+    VersionBlockContents c;
+    ParseDottedVersion(version, c.fileVersion);
+    std::copy(std::begin(c.fileVersion), std::end(c.fileVersion), c.productVersion);
+    c.strings = {
+        {"ProductName", product},
+        {"FileVersion", version},
+        {"CompanyName", company},
+        {"FileDescription", product},
+        {"InternalName", "minnow"},
+        {"OriginalFilename", "minnow"},
+        {"LegalCopyright", "Copyright (C) " + company},
+        {"ProductVersion", version},
+    };
+    return c;
+}
+
+std::vector<std::uint8_t> BuildVersionBlock(const VersionBlockContents& contents) {
+    BlockWriter w;
+    constexpr std::uint16_t FixedInfoSize = 52;
+    const std::size_t root = w.Begin(FixedInfoSize, 0, u"VS_VERSION_INFO");
+    w.U32(0xFEEF04BD);  // signature
+    w.U32(0x00010000);  // structure version 1.0
+    w.U32(High(contents.fileVersion));
+    w.U32(Low(contents.fileVersion));
+    w.U32(High(contents.productVersion));
+    w.U32(Low(contents.productVersion));
+    w.U32(0x3F);  // flags mask: every VS_FF_ flag
+    w.U32(0);     // flags: a release build
+    w.U32(0);     // VOS_UNKNOWN: not a Windows executable
+    w.U32(1);     // VFT_APP
+    w.U32(0);     // subtype
+    w.U32(0);     // date, high
+    w.U32(0);     // date, low
+
+    const std::size_t stringInfo = w.Begin(0, TextType, u"StringFileInfo");
+    const std::size_t table = w.Begin(0, TextType, TableKey(contents.language, contents.codePage));
+    for (const auto& [key, value] : contents.strings) {
+        const std::u16string text = Utf8ToUtf16(value);
+        const std::size_t units = std::min<std::size_t>(text.size() + 1, 0xFFFF);
+        const std::size_t node =
+            w.Begin(static_cast<std::uint16_t>(units), TextType, Utf8ToUtf16(key));
+        w.Text(text);
+        w.End(node);
+    }
+    w.End(table);
+    w.End(stringInfo);
+
+    const std::size_t varInfo = w.Begin(0, TextType, u"VarFileInfo");
+    const std::size_t translation = w.Begin(4, 0, u"Translation");
+    w.U16(contents.language);
+    w.U16(contents.codePage);
+    w.End(translation);
+    w.End(varInfo);
+    w.End(root);
+    w.Align();
+    if (w.TooLong()) return {};
+    return std::move(w.Bytes());
+}
+
+std::uint32_t GetFileVersionInfoSize(const std::string& path) {
+    File file(path);
+    auto section = FindVersionSection(file);
+    if (!section || section->size > std::numeric_limits<std::uint32_t>::max()) return 0;
+    return static_cast<std::uint32_t>(section->size);
+}
+
+bool GetFileVersionInfo(const std::string& path, std::span<std::uint8_t> buffer) {
+    File file(path);
+    auto section = FindVersionSection(file);
+    if (!section || section->size == 0) return false;
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(section->size, buffer.size()));
+    if (!file.Read(section->offset, buffer.data(), count)) return false;
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(count), buffer.end(), 0);
+    return true;
+}
+
+std::optional<VersionValue> VerQueryValue(std::span<const std::uint8_t> block,
+                                          std::string_view subBlock) {
+    auto keys = SplitPath(subBlock);
+    if (!keys) return std::nullopt;
+    auto node = ParseNode(block, 0, block.size());
+    if (!node || !SameKey(node->key, "VS_VERSION_INFO")) return std::nullopt;
+    for (std::string_view key : *keys) {
+        node = FindChild(block, *node, key);
+        if (!node) return std::nullopt;
+    }
+    VersionValue value;
+    const std::size_t end = node->valueStart + node->valueBytes;
+    if (node->type == TextType) {
+        value.isText = true;
+        value.text = Utf16LeToUtf8(block, node->valueStart, end);
+    } else {
+        value.bytes.assign(block.begin() + static_cast<std::ptrdiff_t>(node->valueStart),
+                           block.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return value;
+}
+
+std::string VerLanguageName(std::uint16_t language) {
+    for (const auto& entry : kLanguages)
+        if (entry.id == language) return entry.name;
+    return "Language Neutral";
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "shell/display_fonts.h"
+
+#include <cmath>
+#include <vector>
+
+#include "shell/app.h"
+#include "shell/embedded_assets.h"
+
+namespace minnow {
+
+namespace {
+
+constexpr const char* FontFileName = "DIGIFACE.TTF";
+
+struct FontEntry {
+    DisplayFont font;
+    const char* family;
+    int points;
+    bool bold;
+};
+
+constexpr FontEntry kFontTable[] = {
+    {DisplayFont::FrameTitleFont, "Arial Black", 7, false},
+    {DisplayFont::TitleDisplayFont, "Tahoma", 8, false},
+    {DisplayFont::LengthDisplayFont, "Digiface", 11, true},
+    {DisplayFont::PositionDisplayFont, "Digiface", 20, false},
+};
+
+}  // namespace
+
+std::string TemporaryFolderPath(App& app) {
+    std::string folder = app.platform.kernel.TemporaryFolder();
+    while (folder.size() > 1 && folder.ends_with("//")) folder.pop_back();
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+void InstallDisplayFont(App& app) {
+    InstallDisplayFont(app, EmbeddedFile("digiface.ttf"));
+}
+
+void InstallDisplayFont(App& app, std::span<const std::uint8_t> fontFile) {
+    const std::string path = TemporaryFolderPath(app) + FontFileName;
+    if (!fontFile.empty()) {
+        std::vector<std::uint8_t> block(fontFile.begin(), fontFile.end());
+        block.resize((block.size() + 3) / 4 * 4, 0);
+        // A failed write leaves the file of an earlier start, which still serves.
+        app.platform.kernel.ReplaceFile(path, block);
+    }
+    platform::PictureStore::RegisterFontFile(path);
+}
+
+DisplayFontRequest DisplayFontRequestFor(DisplayFont font, int dpiY) {
+    for (const auto& entry : kFontTable) {
+        if (entry.font != font) continue;
+        const int pixels = static_cast<int>(std::lround(entry.points * dpiY / 72.0));
+        return {entry.family, pixels, entry.bold};
+    }
+    return {};
+}
+
+void CreateDisplayFont(App& app, DisplayFont font) {
+    const auto request = DisplayFontRequestFor(font, app.platform.desktop.LogicalDpiY());
+    if (request.family.empty()) return;
+    app.platform.pictures.CreateFont(Num(font), request.family, request.pixelHeight, request.bold);
+}
+
+}  // namespace minnow

@@ -1,0 +1,24 @@
+#include "shell/instance_guard.h"
+
+#include <string>
+
+#include "shell/app.h"
+#include "shell/end_program.h"
+
+namespace minnow {
+
+void ReadProgramPath(App& app) {
+    std::string path = app.platform.kernel.ProgramPath();
+    if (path.starts_with('"')) path.erase(0, 1);
+    const std::size_t cut = path.find_last_of("/\\");
+    const std::size_t nameStart = cut == std::string::npos ? 0 : cut + 1;
+    app.identity.programFileName = path.substr(nameStart);
+    app.identity.programFullName = path;
+}
+
+void SingleInstanceGuard(App& app) {
+    if (app.identity.programFileName.empty()) ReadProgramPath(app);
+    if (!app.platform.kernel.AcquireInstanceLock(app.identity.programFileName)) EndProgram(app);
+}
+
+}  // namespace minnow

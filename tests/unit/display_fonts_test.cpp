@@ -1,0 +1,227 @@
+// The display fonts: where the font file goes, what is written, that the file is registered
+// whatever the write said, and the sizes of the four fonts.
+#include "shell/display_fonts.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "platform/kernel_factory.h"
+#include "shell/embedded_assets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using minnow::DisplayFont;
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "minnow-fonts-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A TrueType font of a family no system has, whose "A" is exactly two em wide: text in it
+// measures 2 * pixel height per letter, text in any substitute does not.
+Bytes MakeProbeFont(const TempFolder& folder, const std::string& family) {
+    const std::string path = folder / (family + ".ttf");
+    const std::string script = R"(
+import sys
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+def box():
+    pen = TTGlyphPen(None)
+    pen.moveTo((100, 0)); pen.lineTo((100, 700)); pen.lineTo((1900, 700)); pen.lineTo((1900, 0))
+    pen.closePath()
+    return pen.glyph()
+fb = FontBuilder(1000, isTTF=True)
+fb.setupGlyphOrder([".notdef", "A"])
+fb.setupCharacterMap({0x41: "A"})
+fb.setupGlyf({".notdef": box(), "A": box()})
+fb.setupHorizontalMetrics({".notdef": (2000, 100), "A": (2000, 100)})
+fb.setupHorizontalHeader(ascent=800, descent=-200)
+fb.setupNameTable({"familyName": sys.argv[2], "styleName": "Regular"})
+fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+fb.setupPost()
+fb.save(sys.argv[1])
+)";
+    const std::string scriptPath = folder / "probe.py";
+    std::ofstream(scriptPath) << script;
+    const std::string command =
+        "/usr/bin/python3 '" + scriptPath + "' '" + path + "' '" + family + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return ReadFile(path);
+}
+
+constexpr int ProbeFontNumber = 90;
+
+bool FamilyIsRegistered(platform::PictureStore& pictures, const std::string& family) {
+    pictures.CreateFont(ProbeFontNumber, family, 20, false);
+    return pictures.TextWidth(ProbeFontNumber, "AA") == 80;
+}
+
+std::string UniqueFamily(const char* what) {
+    return std::string("MinnowProbe") + what + std::to_string(::getpid());
+}
+
+// --- the path ---------------------------------------------------------------------------------
+
+TEST(TemporaryFolderPath, EndsInExactlyOneSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/run/user/1000", "/run/user/1000/"},
+        {"/run/user/1000/", "/run/user/1000/"},
+        {"/tmp//", "/tmp/"},
+        {"/", "/"},
+    };
+    fakes::TestApp t;
+    for (const auto& [folder, expected] : cases) {
+        t.kernel.tempFolder = folder;
+        EXPECT_EQ(minnow::TemporaryFolderPath(t.app), expected) << folder;
+    }
+}
+
+// --- writing and registering ---------------------------------------------------------------
+
+TEST(InstallDisplayFont, WritesTheFontPaddedToAMultipleOfFour) {
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {1, 4}, {4, 4}, {34858, 34860}, {34860, 34860}};
+    for (const auto& [size, written] : sizes) {
+        fakes::TestApp t;
+        t.kernel.tempFolder = "/run/user/1000";
+        Bytes font(size);
+        for (std::size_t i = 0; i < size; ++i) font[i] = static_cast<std::uint8_t>(i % 251 + 1);
+        minnow::InstallDisplayFont(t.app, font);
+        ASSERT_EQ(t.kernel.files.size(), 1u);
+        const auto& [path, bytes] = *t.kernel.files.begin();
+        EXPECT_EQ(path, "/run/user/1000/DIGIFACE.TTF");
+        ASSERT_EQ(bytes.size(), written) << size;
+        EXPECT_TRUE(std::equal(font.begin(), font.end(), bytes.begin()));
+        EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(t.requesters.boxes.empty());
+    }
+}
+
+TEST(InstallDisplayFont, WritesTheEmbeddedFont) {
+    const auto embedded = minnow::EmbeddedFile("digiface.ttf");
+    if (embedded.empty()) GTEST_SKIP() << "the program holds no display font yet";
+    fakes::TestApp t;
+    minnow::InstallDisplayFont(t.app);
+    const Bytes& bytes = t.kernel.files.at("/tmp/DIGIFACE.TTF");
+    EXPECT_EQ(bytes.size() % 4, 0u);
+    EXPECT_EQ(bytes.size(), (embedded.size() + 3) / 4 * 4);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0x00, 0x01, 0x00, 0x00}));
+}
+
+TEST(InstallDisplayFont, RegistersTheFileInPlaceWhenTheWriteFails) {
+    TempFolder folder;
+    const std::string family = UniqueFamily("Left");
+    const Bytes earlier = MakeProbeFont(folder, family);
+    if (earlier.empty()) GTEST_SKIP() << "python3-fonttools is needed to make a probe font";
+    // An earlier start left its file; this start cannot write.
+    std::ofstream(folder / "DIGIFACE.TTF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(earlier.data()),
+               static_cast<std::streamsize>(earlier.size()));
+    fakes::TestApp t;
+    t.kernel.tempFolder = folder.path();
+    t.kernel.writable = false;
+    ASSERT_FALSE(FamilyIsRegistered(t.pictures, family));
+    minnow::InstallDisplayFont(t.app, Bytes{0, 1, 0, 0, 9, 9});
+    EXPECT_TRUE(t.kernel.files.empty());
+    EXPECT_TRUE(FamilyIsRegistered(t.pictures, family));
+    EXPECT_TRUE(t.requesters.boxes.empty());
+}
+
+// The real kernel and the real registration, in a private runtime folder.
+TEST(InstallDisplayFont, WritesAndRegistersThroughTheRealKernel) {
+    TempFolder folder, runtime;
+    const std::string family = UniqueFamily("Real");
+    const Bytes font = MakeProbeFont(folder, family);
+    if (font.empty()) GTEST_SKIP() << "python3-fonttools is needed to make a probe font";
+    auto kernel = platform::MakeKernel();
+    fakes::TestApp t;
+    minnow::App app{{t.windows, t.pictures, t.media, t.requesters, t.desktop, *kernel},
+                    {},
+                    {},
+                    {},
+                    {},
+                    {},
+                    {},
+                    {}};
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    minnow::InstallDisplayFont(app, font);
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+
+    const Bytes written = ReadFile(runtime / "DIGIFACE.TTF");
+    ASSERT_EQ(written.size(), (font.size() + 3) / 4 * 4);
+    EXPECT_TRUE(std::equal(font.begin(), font.end(), written.begin()));
+    EXPECT_TRUE(FamilyIsRegistered(t.pictures, family));
+}
+
+// --- the font table ------------------------------------------------------------------------
+
+TEST(DisplayFonts, EmHeightsFollowTheScreensDpi) {
+    struct Case {
+        DisplayFont font;
+        const char* family;
+        bool bold;
+        int at96, at120;
+    };
+    const Case cases[] = {
+        {DisplayFont::FrameTitleFont, "Arial Black", false, 9, 12},
+        {DisplayFont::TitleDisplayFont, "Tahoma", false, 11, 13},
+        {DisplayFont::LengthDisplayFont, "Digiface", true, 15, 18},
+        {DisplayFont::PositionDisplayFont, "Digiface", false, 27, 33},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [dpi, pixels] : {std::pair{96, c.at96}, std::pair{120, c.at120}}) {
+            const auto request = minnow::DisplayFontRequestFor(c.font, dpi);
+            EXPECT_EQ(request.family, c.family);
+            EXPECT_EQ(request.pixelHeight, pixels) << c.family << " at " << dpi;
+            EXPECT_EQ(request.bold, c.bold);
+        }
+    }
+}
+
+TEST(DisplayFonts, AreCreatedUnderTheirNumbers) {
+    fakes::TestApp t;
+    t.desktop.dpi = 120;
+    const DisplayFont fonts[] = {DisplayFont::FrameTitleFont, DisplayFont::TitleDisplayFont,
+                                 DisplayFont::LengthDisplayFont, DisplayFont::PositionDisplayFont};
+    for (DisplayFont font : fonts) {
+        EXPECT_EQ(t.pictures.TextWidth(minnow::Num(font), "0:00:00"), 0);
+        minnow::CreateDisplayFont(t.app, font);
+        EXPECT_GT(t.pictures.TextWidth(minnow::Num(font), "0:00:00"), 0);
+    }
+    // The bigger Digiface measures wider than the smaller one.
+    EXPECT_GT(t.pictures.TextWidth(3, "0:00:00"), t.pictures.TextWidth(2, "0:00:00"));
+}
+
+}  // namespace
