@@ -239,6 +239,24 @@ TEST(VersionBlock, FoundInTheElfSectionOnly) {
     EXPECT_EQ(platform::GetFileVersionInfoSize(folder / "fixture.bin"), 0u);
 }
 
+TEST(VersionBlock, FoundInEveryElfClassAndByteOrder) {
+    TempFolder folder;
+    const Bytes block = Block(AllFields());
+    const std::string blockPath = folder / "block.bin";
+    WriteFile(blockPath, block);
+    for (const char* target : {"elf64-x86-64", "elf32-i386", "elf64-big", "elf32-big"}) {
+        const std::string object = folder / (std::string(target) + ".o");
+        const std::string command = std::string("objcopy -I binary -O ") + target +
+                                    " --rename-section .data=.minnow_version '" + blockPath +
+                                    "' '" + object + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(platform::GetFileVersionInfoSize(object), block.size()) << target;
+        EXPECT_EQ(ReadVersionFields(object, Mask(VersionField::ProductName), false),
+                  "Minnow Player")
+            << target;
+    }
+}
+
 TEST(VersionBlock, DamagedExecutablesAreReadSafely) {
     TempFolder folder;
     const Bytes block = Block(AllFields());
