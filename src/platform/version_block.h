@@ -38,8 +38,8 @@ struct VersionBlockContents {
 VersionBlockContents StandardVersionContents(const std::string& product, const std::string& version,
                                              const std::string& company);
 
-// Serialises the block. Its length is a multiple of four. Texts that do not fit in a 16-bit
-// node length are cut so that the block stays valid.
+// Serialises the block; its length is a multiple of four. Empty when the texts are too long
+// for the 16-bit node lengths of the format (a block of 64 KiB or more).
 std::vector<std::uint8_t> BuildVersionBlock(const VersionBlockContents& contents);
 
 // The size in bytes of the version block stored in the file (for an ELF file: the section

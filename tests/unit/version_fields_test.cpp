@@ -368,6 +368,9 @@ TEST_F(ReadVersionFieldsTest, ABlockOf32KiBOrMoreDoesNotFitTheSignedSize) {
     ASSERT_LT(block.size(), 65536u);
     ASSERT_EQ(Text(block, "\\StringFileInfo\\040904B0\\ProductName"), "Minnow Player");
     EXPECT_EQ(ReadVersionFields(MakeElfWithBlock(folder, block, "big"), 32, false), "");
+    // Beyond 64 KiB no node length can hold it: the writer makes no block at all.
+    c.strings.emplace_back("PrivateBuild", std::string(17000, 'p'));
+    EXPECT_TRUE(Block(c).empty());
 }
 
 }  // namespace
