@@ -92,7 +92,9 @@ TEST_P(MouseTrackerTest, ReportsEachPoll) {
         windows.buttonDown[2] = step.right;
         const auto report = minnow::PollMouseTracker(tracker, windows, 0);
         EXPECT_EQ(report.code, step.expect) << "step " << index;
-        if (step.expect != R::None) EXPECT_EQ(report.window, step.window) << "step " << index;
+        if (step.expect != R::None) {
+            EXPECT_EQ(report.window, step.window) << "step " << index;
+        }
         if (step.injectedAfter >= 0) {
             EXPECT_EQ(static_cast<int>(windows.injected.size()), step.injectedAfter)
                 << "step " << index;
