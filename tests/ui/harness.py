@@ -164,6 +164,7 @@ class Player:
         if self.running():
             self.kill()
             self.proc.wait(5)
+        self.log.close()
 
 
 def wait_transport(desktop, timeout=15.0):
