@@ -5,8 +5,15 @@
 
 namespace minnow {
 
-// Returns the number of a new picture of the source's size; the source is unchanged. The
-// divisor must not be 0. Returns platform::NoPicture when the source does not exist.
+// Filters the picture as a bottom-up array of cells, in place, bottom row first: each colour
+// byte becomes the weighted sum of its 3 x 3 neighbourhood as the array stands at that moment
+// (left and lower neighbours already filtered), divided with truncation and clamped to
+// 0..255. w1 weighs the cell below right and w9 the cell above left (a true convolution);
+// missing neighbours at an edge are replaced by the cell on the centre's row or column.
+//
+// Returns the number of a new picture of the source's size, owned by the caller; the source
+// is unchanged. Returns platform::NoPicture when the source does not exist, the divisor is 0
+// or the new picture cannot be created.
 platform::PictureNumber ApplyConvolution(platform::PictureStore& pictures,
                                          platform::PictureNumber source, int w1, int w2, int w3,
                                          int w4, int w5, int w6, int w7, int w8, int w9,

@@ -11,5 +11,8 @@ void LeaveFullScreen(App& app);
 void FullScreenShortcutRule(App& app);
 // Main-loop step: in full screen, another active window leaves full-screen mode.
 void ForegroundCheck(App& app);
+// CursorTimer callback: hides the pointer in full-screen mode; the next pointer move on the
+// VideoWindow shows it again.
+void CursorTimerTick(App& app);
 
 }  // namespace minnow

@@ -1,0 +1,124 @@
+#include "video/fullscreen.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "shell/app.h"
+#include "shell/enumerations.h"
+#include "shell/window_constants.h"
+#include "video/frame_painting.h"
+
+namespace minnow {
+
+namespace {
+
+const int Video = Num(WindowId::VideoWindow);
+const int Transport = Num(WindowId::TransportWindow);
+const int VideoArea = Num(ControlId::VideoArea);
+const int CloseButton = Num(ControlId::VideoCloseButton);
+const int FramePictureNumber = Num(SkinImage::FramePicture);
+
+// The full-screen background: FramePicture made black at the window's size, unsoftened.
+void InstallBlackBackground(App& app) {
+    auto& pictures = app.platform.pictures;
+    const platform::Size client = app.platform.windows.ClientSize(Video);
+    pictures.Free(FramePictureNumber);
+    pictures.Create(FramePictureNumber, 1, 1);
+    pictures.Resize(FramePictureNumber, client.width, client.height);
+    pictures.FillRect(FramePictureNumber, 0, 0, client.width, client.height, Black);
+    InstallVideoBackground(app, pictures.MakePatternBrush(FramePictureNumber));
+}
+
+// Where the TransportWindow's top goes: on a panel along the bottom of the screen when there
+// is one and the window fits above it, else at the bottom of the screen, always on it.
+int TransportTop(const std::optional<platform::Rect>& panel, platform::Size screen) {
+    const int bottom = screen.height - TransportHeight;
+    if (!panel) return bottom;
+    const int panelWidth = panel->right - panel->left;
+    const int panelHeight = panel->bottom - panel->top;
+    const bool alongBottom = panel->bottom >= screen.height && panelWidth > panelHeight;
+    const int above = panel->top - TransportHeight;
+    if (!alongBottom || above < 0 || above > bottom) return bottom;
+    return above;
+}
+
+}  // namespace
+
+void EnterFullScreen(App& app) {
+    auto& windows = app.platform.windows;
+    auto& desktop = app.platform.desktop;
+    desktop.MinimizeAll();
+    desktop.HidePanel();
+
+    const platform::Size screen = desktop.ScreenSize();
+    windows.SetClientGeometry(Video, 0, 0, screen.width, screen.height);
+    windows.SetFullScreenState(Video, true);
+    InstallBlackBackground(app);
+    windows.MoveControl(VideoArea, 0, 0, screen.width, screen.height);
+    app.platform.media.PlaceVideo(0, 0, screen.width, screen.height);
+    windows.RepaintControl(VideoArea);
+    app.player.screenMode = ScreenMode::FullScreen;
+    windows.ShowControl(CloseButton, false);
+
+    // Parked beyond the screen's lower right corner, out of the pointer's reach.
+    const platform::Size transport = windows.ClientSize(Transport);
+    windows.SetClientGeometry(Transport, screen.width + transport.width + ParkDistance,
+                              screen.height + transport.height + ParkDistance, 1, 1);
+    app.player.screenMode = ScreenMode::FullScreen;
+    desktop.RequestForeground(windows.WindowHandle(Video));
+}
+
+void LeaveFullScreen(App& app) {
+    auto& windows = app.platform.windows;
+    auto& desktop = app.platform.desktop;
+    const std::optional<platform::Rect> panel = desktop.PanelRect();
+    if (panel) app.video.trayRect = *panel;
+    desktop.ShowPanel();
+
+    // The picture's native size plus the frame, centred; the size event that follows places
+    // the picture and paints the frame.
+    const platform::Size screen = desktop.ScreenSize();
+    const int w = app.platform.media.PictureWidth() + VideoFrameAllowanceX;
+    const int h = app.platform.media.PictureHeight() + VideoFrameAllowanceY;
+    windows.SetFullScreenState(Video, false);
+    windows.SetClientGeometry(Video, (screen.width - w) / 2, (screen.height - h) / 2, w, h);
+    // A medium without pictures reports -1 x -1; the area gets no negative size.
+    windows.MoveControl(VideoArea, VideoFrameLeft, VideoFrameTop,
+                        std::max(0, w - VideoFrameAllowanceX),
+                        std::max(0, h - VideoFrameAllowanceY));
+    windows.ShowWindow(Video);
+    app.player.screenMode = ScreenMode::Windowed;
+    windows.ShowControl(CloseButton, true);
+
+    windows.SetClientGeometry(Transport, (screen.width - TransportWidth) / 2,
+                              TransportTop(panel, screen), TransportWidth, TransportHeight);
+    desktop.ForceForeground(windows.WindowHandle(Transport));
+    app.player.screenMode = ScreenMode::Windowed;
+}
+
+void FullScreenShortcutRule(App& app) {
+    if (app.event.code != Num(EventCode::MenuEvent) || app.event.item != FullScreenShortcut) {
+        return;
+    }
+    if (app.player.screenMode == ScreenMode::Windowed) {
+        EnterFullScreen(app);
+    } else {
+        LeaveFullScreen(app);
+    }
+}
+
+void ForegroundCheck(App& app) {
+    if (app.player.screenMode != ScreenMode::FullScreen) return;
+    const platform::NativeHandle foreground = app.platform.desktop.ForegroundWindow();
+    if (foreground != 0 && foreground != app.platform.windows.WindowHandle(Video)) {
+        LeaveFullScreen(app);
+    }
+}
+
+void CursorTimerTick(App& app) {
+    if (app.player.screenMode == ScreenMode::FullScreen) {
+        app.platform.windows.SetCursor(platform::CursorShape::Hidden);
+    }
+}
+
+}  // namespace minnow
