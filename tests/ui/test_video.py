@@ -1,0 +1,79 @@
+"""The video window: its place and painted frame, sizing by the bottom strip, full screen
+and back, and the close button."""
+import os
+import subprocess
+import time
+import unittest
+
+from PIL import Image
+
+from harness import SCREEN, Desktop, Player, make_media, wait_transport, wait_until
+from test_playback import open_file
+
+FRAME_DUMP = os.environ.get("MINNOW_FRAME_DUMP", os.path.join(os.path.dirname(__file__),
+                                                               "../../build/tests/ui/frame_dump"))
+
+
+def video_window(d):
+    """The player's visible window that is not the transport window, or None."""
+    out = d.xdotool("search", "--onlyvisible", "--class", "minnow", check=False)
+    for w in (int(x) for x in out.split()) if out else []:
+        name = d.xdotool("getwindowname", w, check=False)
+        if name != "Minnow Player":
+            return w
+    return None
+
+
+class VideoWindowTest(unittest.TestCase):
+    def test_frame_sizing_full_screen_and_close(self):
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=20)
+            with Player(d) as p:
+                transport = wait_transport(d)
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                centred = ((SCREEN[0] - 328) // 2, (SCREEN[1] - 259) // 2, 328, 259)
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the centred window")
+                time.sleep(0.5)
+
+                # The frame on screen is the softened painting (the title and the picture aside).
+                expected_path = os.path.join(d.tmp, "frame.ppm")
+                subprocess.run([FRAME_DUMP, "328", "259", "clip.avi", "[0:00:20]", expected_path],
+                               check=True, capture_output=True)
+                expected = Image.open(expected_path).convert("RGB")
+                x, y, w, h = centred
+                shot = d.screenshot().crop((x, y, x + w, y + h))
+                frame = [(px, py) for py in range(h) for px in range(w)
+                         if px < 4 or px >= w - 4 or py >= h - 4 or (py < 15 and (px < 60 or px >= w - 60))]
+                close_button = lambda px, py: w - 13 <= px <= w - 5 and 4 <= py <= 12
+                differing = [(px, py) for px, py in frame if not close_button(px, py)
+                             and shot.getpixel((px, py)) != expected.getpixel((px, py))]
+                self.assertEqual(differing[:10], [], f"{len(differing)} frame pixels differ")
+
+                # Sizing from the bottom strip down to 50 x 40 stops at 90 x 60, same corner.
+                d.press(x + w // 2, y + h - 2)  # the bottom frame, below the picture
+                time.sleep(0.2)
+                for step in range(1, 11):
+                    d.move(x + w // 2 - (w - 50) * step // 10, y + h - 2 - (h - 40) * step // 10)
+                    time.sleep(0.03)
+                d.release()
+                wait_until(lambda: d.geometry(video) == (x, y, 90, 60), 5, what="the 90 x 60 window")
+
+                # Alt+Enter: full screen, the transport window out of sight.
+                d.xdotool("windowactivate", "--sync", video, check=False)
+                d.key("alt+Return")
+                wait_until(lambda: d.geometry(video) == (0, 0, *SCREEN), 5, what="full screen")
+                tx, ty, tw, th = d.geometry(transport)
+                self.assertTrue(tx >= SCREEN[0] or ty >= SCREEN[1] or not d.find_windows("Minnow Player"),
+                                (tx, ty, tw, th))
+                d.key("alt+Return")
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the window back")
+
+                # The close button: pressed and released on it, the window goes, the medium too.
+                d.click(x + w - 9, y + 8)
+                wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
+                self.assertTrue(p.running())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
