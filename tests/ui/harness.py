@@ -131,13 +131,24 @@ class Desktop:
         p.communicate(text.encode())
 
 
+def private_binary(desktop):
+    """The player under a name of this test's own: one copy runs per program file name and
+    user, so tests that run side by side must not share a name."""
+    path = os.path.join(desktop.tmp, f"minnow-{os.getpid()}")
+    if not os.path.exists(path):
+        shutil.copy2(BINARY, path)
+    return path
+
+
 class Player:
     """The player process on a desktop."""
 
-    def __init__(self, desktop, binary=BINARY, extra_env=None):
+    def __init__(self, desktop, binary=None, extra_env=None):
+        binary = binary or private_binary(desktop)
         env = dict(desktop.env)
         env.update(extra_env or {})
         self.desktop = desktop
+        self.binary = binary
         self.log_path = os.path.join(desktop.tmp, f"player-{time.monotonic_ns()}.log")
         self.log = open(self.log_path, "w")
         self.proc = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)

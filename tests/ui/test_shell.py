@@ -5,7 +5,7 @@ import signal
 import time
 import unittest
 
-from harness import BINARY, Desktop, Player, wait_transport, wait_until
+from harness import Desktop, Player, wait_transport, wait_until
 
 
 class ShellTest(unittest.TestCase):
@@ -21,7 +21,7 @@ class ShellTest(unittest.TestCase):
             self.assertEqual(len(d.find_windows("Minnow Player")), 1)
             # A copy under another name is an instance of its own.
             other = os.path.join(d.tmp, "minnow-copy")
-            shutil.copy(BINARY, other)
+            shutil.copy(first.binary, other)
             with Player(d, binary=other) as copy:
                 wait_until(lambda: len(d.find_windows("Minnow Player")) == 2, 15, what="second window")
                 self.assertTrue(copy.running())
@@ -61,6 +61,7 @@ class ShellTest(unittest.TestCase):
             self.assertEqual(d.geometry(window)[:2], (x, y))
             # A press on the background does.
             d.press(x + 150, y + 5)
+            time.sleep(0.2)
             for step in range(1, 11):
                 d.move(x + 150 + 10 * step, y + 5 + 10 * step)
                 time.sleep(0.02)
