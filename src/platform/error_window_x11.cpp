@@ -1,0 +1,42 @@
+#include <QGuiApplication>
+
+// Xlib last: its macros (None, Bool, Status, ...) must not reach the Qt headers.
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include "platform/error_window_x11.h"
+
+namespace platform::error_window_x11 {
+
+namespace {
+
+Display* XDisplay() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+Atom protocolsAtom = 0;
+Atom deleteWindowAtom = 0;
+
+}  // namespace
+
+void Prepare() {
+    Display* display = XDisplay();
+    if (display == nullptr) return;
+    protocolsAtom = XInternAtom(display, "WM_PROTOCOLS", False);
+    deleteWindowAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XUngrabPointer(display, CurrentTime);
+    XUngrabKeyboard(display, CurrentTime);
+    XFlush(display);
+}
+
+bool IsCloseRequest(const void* xcbEvent) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE || protocolsAtom == 0) return false;
+    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    return message->format == 32 && message->type == protocolsAtom &&
+           message->data.data32[0] == deleteWindowAtom;
+}
+
+}  // namespace platform::error_window_x11

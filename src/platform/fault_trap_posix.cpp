@@ -1,0 +1,295 @@
+// The fault trap on POSIX: signal handlers on an alternate stack, the Windows code of each
+// signal, the machine context as a FaultRecord, and a watchdog that ends a stuck handler.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/fault_trap.h"
+#include "platform/fault_trap_unwind.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int TrappedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+// The dialog runs on this stack: toolkit event processing, painting and font loading.
+constexpr std::size_t AlternateStackSize = 8u << 20;
+// How far around the lowest possible stack address a fault still counts as an overflow:
+// the kernel keeps a guard gap of 1 MiB below a growing stack.
+constexpr std::uintptr_t StackGuardSlack = 2u << 20;
+
+enum State : int {
+    Idle,
+    Handling,    // a handler runs (or is about to) on the user-interface thread
+    Forwarding,  // another thread faulted and passed its record to the user-interface thread
+};
+
+std::atomic<int> state{Idle};
+std::atomic<FaultHandlerFunction> handler{nullptr};
+pid_t uiThread = 0;
+std::uintptr_t uiStackLowest = 0;  // lowest address the user-interface stack may grow to
+std::uintptr_t uiStackTop = 0;
+FaultRecord record;  // the one record being handled; guarded by `state`
+
+int watchdogPipe[2] = {-1, -1};
+int stallLimitMs = 10000;
+std::atomic<std::int64_t> lastSignOfLife{0};
+
+std::int64_t MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Sleeps in its pipe until a fault arms it, then ends the process once the handler has gone
+// quiet for longer than the stall limit.
+void* Watchdog(void*) {
+    char byte = 0;
+    while (read(watchdogPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    for (;;) {
+        timespec pause{0, 100 * 1000000L};
+        nanosleep(&pause, nullptr);
+        if (MonotonicMs() - lastSignOfLife.load() > stallLimitMs) _exit(0);
+    }
+}
+
+void ArmWatchdog() {
+    FaultHandlerAlive();
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(watchdogPipe[1], &byte, 1);
+}
+
+bool StartWatchdog() {
+    if (pipe2(watchdogPipe, O_CLOEXEC) != 0) return false;
+    // Every signal blocked: a signal sent to the process must reach a thread that can show it.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    pthread_t thread;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attr, 64 * 1024);
+    bool started = pthread_create(&thread, &attr, Watchdog, nullptr) == 0;
+    pthread_attr_destroy(&attr);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return started;
+}
+
+bool InstallAlternateStack() {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // One inaccessible page below the stack: running off its end faults instead of
+    // overwriting whatever lies below.
+    void* base = mmap(nullptr, AlternateStackSize + page, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) return false;
+    mprotect(base, page, PROT_NONE);
+    stack_t stack{};
+    stack.ss_sp = static_cast<char*>(base) + page;
+    stack.ss_size = AlternateStackSize;
+    return sigaltstack(&stack, nullptr) == 0;
+}
+
+void RememberUiStack() {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attr, &lowest, &size) == 0) {
+        uiStackLowest = reinterpret_cast<std::uintptr_t>(lowest);
+        uiStackTop = uiStackLowest + size;
+    }
+    pthread_attr_destroy(&attr);
+}
+
+bool IsStackOverflow(int signal, const siginfo_t& info) {
+    if (signal != SIGSEGV || info.si_code <= 0 || gettid() != uiThread || uiStackTop == 0)
+        return false;
+    const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
+    const std::uintptr_t low =
+        uiStackLowest > StackGuardSlack ? uiStackLowest - StackGuardSlack : 0;
+    return address >= low && address < uiStackLowest + StackGuardSlack;
+}
+
+FaultRegisters RegistersOf(const ucontext_t& context) {
+    FaultRegisters r;
+#if defined(__x86_64__)
+    const greg_t* g = context.uc_mcontext.gregs;
+    r.ip = static_cast<std::uint64_t>(g[REG_RIP]);
+    r.ax = static_cast<std::uint64_t>(g[REG_RAX]);
+    r.bx = static_cast<std::uint64_t>(g[REG_RBX]);
+    r.cx = static_cast<std::uint64_t>(g[REG_RCX]);
+    r.dx = static_cast<std::uint64_t>(g[REG_RDX]);
+    r.bp = static_cast<std::uint64_t>(g[REG_RBP]);
+    r.si = static_cast<std::uint64_t>(g[REG_RSI]);
+    r.di = static_cast<std::uint64_t>(g[REG_RDI]);
+    r.cs = static_cast<std::uint64_t>(g[REG_CSGSFS]) & 0xFFFF;  // cs, gs, fs packed
+    r.flags = static_cast<std::uint64_t>(g[REG_EFL]);
+#elif defined(__i386__)
+    const greg_t* g = context.uc_mcontext.gregs;
+    r.ip = static_cast<std::uint32_t>(g[REG_EIP]);
+    r.ax = static_cast<std::uint32_t>(g[REG_EAX]);
+    r.bx = static_cast<std::uint32_t>(g[REG_EBX]);
+    r.cx = static_cast<std::uint32_t>(g[REG_ECX]);
+    r.dx = static_cast<std::uint32_t>(g[REG_EDX]);
+    r.bp = static_cast<std::uint32_t>(g[REG_EBP]);
+    r.si = static_cast<std::uint32_t>(g[REG_ESI]);
+    r.di = static_cast<std::uint32_t>(g[REG_EDI]);
+    r.cs = static_cast<std::uint32_t>(g[REG_CS]) & 0xFFFF;
+    r.flags = static_cast<std::uint32_t>(g[REG_EFL]);
+#elif defined(__aarch64__)
+    r.ip = context.uc_mcontext.pc;
+#endif
+    return r;
+}
+
+void Capture(int signal, const siginfo_t& info, const ucontext_t& context, FaultRecord& out) {
+    out.code = FaultCodeFor(signal, info.si_code, IsStackOverflow(signal, info));
+    out.registers = RegistersOf(context);
+    out.address = static_cast<std::uintptr_t>(out.registers.ip);
+    out.frameCount =
+        fault_trap_detail::WalkStack(context, out.frames.data(), FaultRecord::MaxFrames);
+    if (out.frameCount == 0 || out.frames[0] != out.address) {
+        out.frames[0] = out.address;
+        out.frameCount = 1;
+    }
+}
+
+void TakeDefaultAction(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
+
+[[noreturn]] void RunHandler(FaultHandlerFunction run, const FaultRecord& faultRecord) {
+    run(faultRecord);
+    _exit(0);
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+    const pid_t self = gettid();
+    int previous = Idle;
+    if (!state.compare_exchange_strong(previous, Handling)) {
+        // Only the user-interface thread taking over another thread's fault gets past here.
+        if (previous == Forwarding && self == uiThread && info->si_code <= 0 &&
+            info->si_pid == getpid()) {
+            state.store(Handling);
+            RunHandler(handler.load(), record);
+        }
+        _exit(0);
+    }
+    const FaultHandlerFunction run = handler.load();
+    if (run == nullptr) {
+        TakeDefaultAction(signal);
+        return;
+    }
+    if (self != uiThread && info->si_code <= 0) {
+        // Sent to the process and taken by some other thread: the user-interface thread
+        // receives it instead, with its own context.
+        state.store(Idle);
+        tgkill(getpid(), uiThread, signal);
+        return;
+    }
+    ArmWatchdog();
+    Capture(signal, *info, *static_cast<const ucontext_t*>(context), record);
+    if (self != uiThread) {
+        // The dialog needs the user-interface thread; this one waits until the process ends.
+        state.store(Forwarding);
+        tgkill(getpid(), uiThread, SIGSEGV);
+        for (;;) pause();
+    }
+    RunHandler(run, record);
+}
+
+}  // namespace
+
+bool InstallFaultTrap(int stallLimit) {
+    static bool installed = false;
+    if (installed) return true;
+    uiThread = gettid();
+    stallLimitMs = stallLimit;
+    RememberUiStack();
+    InstallAlternateStack();
+    StartWatchdog();
+    struct sigaction action {};
+    action.sa_sigaction = OnFault;
+    // SA_NODEFER: a fault inside the handler must reach it again (and end the process)
+    // instead of being forced to the default action while blocked.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    installed = true;
+    for (int signal : TrappedSignals) {
+        if (sigaction(signal, &action, nullptr) != 0) installed = false;
+    }
+    return installed;
+}
+
+void SetFaultHandler(FaultHandlerFunction faultHandler) {
+    handler.store(faultHandler);
+}
+
+void FaultHandlerAlive() {
+    lastSignOfLife.store(MonotonicMs());
+}
+
+std::uint32_t FaultCodeFor(int signal, int signalCode, bool stackOverflow) {
+    const std::uint32_t unknown = fault_code::UnknownBase + static_cast<std::uint32_t>(signal);
+    switch (signal) {
+        case SIGSEGV:
+            return stackOverflow ? fault_code::StackOverflow : fault_code::AccessViolation;
+        case SIGBUS:
+            return fault_code::AccessViolation;
+        case SIGFPE:
+            switch (signalCode) {
+                case FPE_INTDIV:
+                    return fault_code::IntegerDivideByZero;
+                // No integer overflow in the table; the float overflow describes it best.
+                case FPE_INTOVF:
+                    return fault_code::FloatOverflow;
+                case FPE_FLTDIV:
+                    return fault_code::FloatDivideByZero;
+                case FPE_FLTOVF:
+                    return fault_code::FloatOverflow;
+                case FPE_FLTUND:
+                    return fault_code::FloatUnderflow;
+                case FPE_FLTRES:
+                    return fault_code::FloatInexactResult;
+                case FPE_FLTINV:
+                    return fault_code::FloatInvalidOperation;
+                case FPE_FLTSUB:
+                    return fault_code::ArrayBoundsExceeded;
+                default:
+                    return unknown;
+            }
+        case SIGILL:
+            if (signalCode == ILL_PRVOPC || signalCode == ILL_PRVREG)
+                return fault_code::PrivilegedInstruction;
+            return fault_code::IllegalInstruction;
+        case SIGTRAP:
+            return signalCode == TRAP_TRACE ? fault_code::SingleStep : fault_code::Breakpoint;
+        default:
+            return unknown;
+    }
+}
+
+void WriteToStandardError(std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = write(STDERR_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace platform

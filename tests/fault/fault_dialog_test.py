@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""The real fault trap and error dialog, driven as a user would under Xvfb with openbox.
+
+Usage: fault_dialog_test.py FAULT_PROBE FAULT_PROBE_SOURCE
+
+Each case starts the probe, waits for the "Error message" window, checks its size and the
+report the probe wrote to stderr, tries the greyed buttons, then ends the dialog as a user
+would and checks the exit code.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PROBE, PROBE_SOURCE = sys.argv[1], sys.argv[2]
+
+DIVIDE = ("C0000094", "Attempted division by zero")
+ACCESS = ("C0000005",
+          "An attemped read or write to/from an address to which that process isn't allowed")
+
+
+def marker_line(name):
+    with open(PROBE_SOURCE, encoding="utf-8") as source:
+        for number, text in enumerate(source, start=1):
+            if f"// fault-line: {name}" in text:
+                return number
+    raise SystemExit(f"no fault-line marker {name!r} in {PROBE_SOURCE}")
+
+
+class Desktop:
+    """Xvfb with openbox on a display of its own."""
+
+    def __init__(self):
+        # Xvfb picks a free display number itself and reports it through the pipe.
+        number_read, number_write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(number_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(number_write)
+        with os.fdopen(number_read) as reported:
+            number = reported.readline().strip()
+        if not number:
+            raise SystemExit("Xvfb did not start")
+        self.runtime = tempfile.mkdtemp(prefix="minnow-fault-")
+        os.chmod(self.runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=f":{number}", XDG_RUNTIME_DIR=self.runtime,
+                        QT_QPA_PLATFORM="xcb")
+        self.openbox = subprocess.Popen(["openbox"], env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                       check=False).find("window id") >= 0, "openbox")
+
+    @staticmethod
+    def wait_for(condition, what, timeout=10.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if condition():
+                return
+            time.sleep(0.05)
+        raise SystemExit(f"timed out waiting for {what}")
+
+    def run(self, args, check=True):
+        done = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=20,
+                              check=False)
+        if check and done.returncode != 0:
+            raise AssertionError(f"{args} failed: {done.stderr.strip()}")
+        return done.stdout
+
+    def xdotool(self, *args, check=True):
+        return self.run(["xdotool", *args], check=check).strip()
+
+    def close(self):
+        for process in (self.openbox, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class Probe:
+    running = []
+
+    def __init__(self, desktop, mode):
+        self.desktop = desktop
+        Probe.running.append(self)
+        self.stderr = tempfile.TemporaryFile(mode="w+", newline="")
+        self.process = subprocess.Popen([PROBE, mode], env=desktop.env, stdout=subprocess.PIPE,
+                                        stderr=self.stderr, text=True)
+
+    def report(self):
+        """The report the probe wrote to stderr, once it is complete."""
+        def complete():
+            self.stderr.seek(0)
+            return re.search("Register  FFlags[^\r]*\r\n", self.stderr.read()) is not None
+        self.desktop.wait_for(complete, "the report on stderr")
+        self.stderr.seek(0)
+        text = self.stderr.read()
+        start = text.index("Error: 0x")
+        end = text.index("\r\n", text.index("Register  FFlags"))
+        return text[start:end]
+
+    def dialog(self):
+        window = self.desktop.xdotool("search", "--sync", "--onlyvisible", "--name",
+                                      "^Error message$").split()[0]
+        return window
+
+    def expect_running(self, seconds):
+        time.sleep(seconds)
+        assert self.process.poll() is None, f"ended early with {self.process.returncode}"
+
+    def exit_code(self, timeout=10):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("the probe did not end") from None
+
+
+def md5_hex(text):
+    return subprocess.run(["md5sum"], input=text.encode(), capture_output=True,
+                          check=True).stdout.decode().split()[0]
+
+
+def check_report(report, code, description, line, module):
+    """line None: any line; module None: any source file of ours."""
+    lines = report.split("\r\n")
+    assert len(lines) == 16, f"report has {len(lines)} lines:\n{report}"
+    assert lines[0] == f"Error: 0x{code}", lines[0]
+    assert lines[1] == f"Error desription: {description}", lines[1]
+    assert lines[2] == "" and lines[5] == "", lines
+    if line is not None:
+        assert lines[3] == f"Line: \t\t{line}", repr(lines[3])
+    else:
+        assert re.fullmatch(r"Line: \t\t[1-9][0-9]*", lines[3]), repr(lines[3])
+    if module is None:
+        module = module_of_report(report)
+    assert lines[4] == f"Module ID: \t{md5_hex(module)}", repr(lines[4])
+    labels = ["EIP", "EAX", "EBX", "ECX", "EDX", "EBP", "ESI", "EDI", "SegCS", "FFlags"]
+    for label, text in zip(labels, lines[6:]):
+        assert re.fullmatch(rf"Register  {label}\t=\t0x(0|[1-9A-F][0-9A-F]*)", text), repr(text)
+
+
+def check_dialog(desktop, probe):
+    window = probe.dialog()
+    geometry = desktop.xdotool("getwindowgeometry", window)
+    assert "Geometry: 400x270" in geometry, geometry
+    # Shown without taking the focus.
+    focus = desktop.xdotool("getwindowfocus", check=False)
+    assert focus != window, "the dialog took the focus"
+    # The greyed buttons do nothing: "&Send bug report" at 140, "&Continue" at 270.
+    for x in (200, 330):
+        desktop.xdotool("mousemove", "--window", window, str(x), "243", "click", "1")
+    probe.expect_running(0.5)
+    return window
+
+
+def end_with_alt_e(desktop, window):
+    desktop.xdotool("windowactivate", "--sync", window)
+    desktop.xdotool("key", "--clearmodifiers", "alt+e")
+
+
+def end_with_close_box(desktop, window):
+    desktop.xdotool("windowactivate", "--sync", window)
+    desktop.xdotool("key", "--clearmodifiers", "alt+F4")  # openbox: Close
+
+
+def case_divide_end(desktop):
+    probe = Probe(desktop, "divide")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *DIVIDE, marker_line("divide"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_divide_close_box(desktop):
+    probe = Probe(desktop, "divide")
+    window = check_dialog(desktop, probe)
+    end_with_close_box(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_null_end(desktop):
+    probe = Probe(desktop, "null")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ACCESS, marker_line("null"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_sent_segv(desktop):
+    probe = Probe(desktop, "idle")
+    assert probe.process.stdout.readline().strip() == "ready"
+    probe.process.send_signal(signal.SIGSEGV)
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ACCESS, None, None)
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def module_of_report(report):
+    """For a sent signal the module is whichever of our files was running; any will do as
+    long as the digest is that of one of our source file names."""
+    digest = report.split("\r\n")[4].split("\t")[-1]
+    sources = os.path.join(os.path.dirname(PROBE_SOURCE), "..", "..")
+    for folder, _, files in os.walk(sources):
+        if "/build" in folder or "/.git" in folder:
+            continue
+        for name in files:
+            if name.endswith(".cpp"):
+                module = "Main Module" if name == "main.cpp" else name
+                if md5_hex(module) == digest:
+                    return module
+    raise AssertionError(f"Module ID {digest} is no source file of ours")
+
+
+def case_close_other_window(desktop):
+    probe = Probe(desktop, "other-window")
+    probe.dialog()
+    other = desktop.xdotool("search", "--onlyvisible", "--name", "^Probe window$").split()[0]
+    probe.expect_running(0.3)
+    desktop.xdotool("windowactivate", "--sync", other)
+    desktop.xdotool("key", "--clearmodifiers", "alt+F4")
+    assert probe.exit_code() == 0
+
+
+CASES = [case_divide_end, case_divide_close_box, case_null_end, case_sent_segv,
+         case_close_other_window]
+
+
+def main():
+    desktop = Desktop()
+    failures = 0
+    try:
+        for case in CASES:
+            try:
+                case(desktop)
+                print(f"PASS {case.__name__}")
+            except AssertionError as error:
+                failures += 1
+                print(f"FAIL {case.__name__}: {error}")
+            for probe in Probe.running:
+                if probe.process.poll() is None:
+                    probe.process.kill()
+                    probe.process.wait()
+            Probe.running.clear()
+    finally:
+        desktop.close()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
