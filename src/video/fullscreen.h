@@ -5,7 +5,15 @@ namespace minnow {
 
 struct App;
 
+// Minimizes the desktop's other windows, hides the panel, gives the VideoWindow the whole
+// screen (full-screen state, black unsoftened background, no close button) and parks the
+// TransportWindow as 1 x 1 beyond the screen's lower right corner. A hidden VideoWindow
+// stays hidden.
 void EnterFullScreen(App& app);
+// Shows the panel, centres the VideoWindow at the picture's size plus the frame and shows it,
+// and puts the TransportWindow centred at the bottom of the screen: on the panel's top edge
+// when the panel lies along the bottom, else on the screen's bottom edge. The frame is
+// painted by the size event that follows.
 void LeaveFullScreen(App& app);
 // Main-loop step: Alt+Enter (MenuEvent 100) toggles the mode.
 void FullScreenShortcutRule(App& app);

@@ -11,7 +11,8 @@ struct App;
 void HandleVideoWindowEvent(App& app);
 // Every pass: the close button's normal or hover picture.
 void VideoCloseButtonPictureStep(App& app);
-// The close button's own message handling (press, release, other messages).
+// The close button's own message handling: a press holds it, a release over it stops and
+// frees the medium and hides the VideoWindow. Every message is passed on.
 platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& message);
 
 }  // namespace minnow

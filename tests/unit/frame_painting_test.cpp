@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "video/convolution.h"
 #include "video_fixture.h"
 
 namespace {
@@ -227,8 +228,19 @@ TEST_F(FramePainting, InstallsANewBackgroundAndFreesTheOneItReplaces) {
     EXPECT_EQ(first, app.brushes.videoCurrent);
     EXPECT_TRUE(t.pictures.BrushExists(app.brushes.videoBack));
     EXPECT_EQ(t.windows.log.back(), "RedrawWindow 21");
-    // FramePicture itself stays unsoftened.
+    // The background is the softened copy; FramePicture itself stays unsoftened.
     EXPECT_EQ(At(0, 0), RibLight);
+    const platform::PictureNumber softened =
+        minnow::ApplyConvolution(t.pictures, FramePicture, 1, 1, 1, 1, 16, 1, 1, 1, 1, 24);
+    ASSERT_EQ(t.pictures.BrushSize(first), (platform::Size{300, 200}));
+    EXPECT_NE(t.pictures.BrushPixelAt(first, 0, 0), RibLight);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            ASSERT_EQ(t.pictures.BrushPixelAt(first, x, y), t.pictures.PixelAt(softened, x, y))
+                << x << "," << y;
+        }
+    }
+    t.pictures.Free(softened);
 
     minnow::PaintVideoFrame(app);
     EXPECT_NE(VideoWin().background, first);

@@ -53,6 +53,8 @@ TEST_F(FullScreen, EnterCoversTheScreenHidesThePanelAndParksTheTransportWindow) 
     }
     EXPECT_EQ(VideoWin().background, app.brushes.videoCurrent);
     EXPECT_NE(VideoWin().background, app.brushes.videoBack);
+    EXPECT_EQ(t.pictures.BrushSize(VideoWin().background), (platform::Size{1280, 1024}));
+    EXPECT_EQ(t.pictures.BrushPixelAt(VideoWin().background, 0, 0), minnow::Black);
 }
 
 TEST_F(FullScreen, EnterLeavesAHiddenVideoWindowHidden) {
