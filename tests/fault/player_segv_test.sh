@@ -1,0 +1,82 @@
+#!/bin/bash
+# The whole player under Xvfb with openbox: kill -SEGV of the running player shows the
+# 400 x 270 "Error message" dialog with an access-violation report, and Alt+E ends the player
+# with exit code 0. Skipped (77) while the player is not built.
+#
+# Usage: player_segv_test.sh PLAYER
+set -u
+
+player=${1:-build/minnow}
+if [ ! -x "$player" ]; then
+    echo "SKIP: $player is not built"
+    exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/stderr" ] && sed 's/^/player: /' "$work/stderr"
+    exit 1
+}
+alive() {  # a zombie still answers kill -0
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null)
+    [ -n "$state" ] && [ "${state:0:1}" != Z ]
+}
+wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
+    local end=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.1
+    done
+}
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start"
+
+# A copy under a name of its own: the single-instance guard goes by the file name, and other
+# tests may run a player at the same time.
+program="$work/minnow-segv-$$"
+cp "$player" "$program"
+"$program" 2>"$work/stderr" &
+player_pid=$!
+pids+=($player_pid)
+
+wait_for 20 xdotool search --onlyvisible --pid "$player_pid" || fail "no player window"
+sleep 1  # past the transport window's fade-in
+alive "$player_pid" || fail "the player ended by itself"
+kill -SEGV "$player_pid"
+
+wait_for 20 xdotool search --onlyvisible --name '^Error message$' || fail "no error dialog"
+dialog=$(xdotool search --onlyvisible --name '^Error message$' | head -n 1)
+xdotool getwindowgeometry "$dialog" | grep -q 'Geometry: 400x270' ||
+    fail "dialog geometry: $(xdotool getwindowgeometry "$dialog")"
+wait_for 10 grep -q 'Register  FFlags' "$work/stderr" || fail "no report on stderr"
+head -n 1 "$work/stderr" | grep -q $'^Error: 0xC0000005\r$' || fail "report: $(head -n 1 "$work/stderr")"
+grep -q "^Error desription: An attemped read or write" "$work/stderr" || fail "description"
+
+xdotool windowactivate --sync "$dialog"
+xdotool key --clearmodifiers alt+e
+wait_for 10 eval '! alive "$player_pid"' || fail "Alt+E did not end the player"
+wait "$player_pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "PASS: kill -SEGV showed the dialog, Alt+E ended the player with 0"
