@@ -59,6 +59,7 @@ public:
         widget->setGeometry(x, y, width, height);
         widget->winId();  // a native window from the start: handles stay stable
         if (style == WindowStyle::Tool) x11::SetSkipTaskbar(widget->winId());
+        if (title.empty()) x11::SetEmptyTitle(widget->winId());
         windows_[window] = widget;
         return true;
     }

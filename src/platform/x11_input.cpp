@@ -91,3 +91,18 @@ void SetSkipTaskbar(unsigned long long window) {
 }
 
 }  // namespace platform::x11
+
+namespace platform::x11 {
+
+void SetEmptyTitle(unsigned long long window) {
+    Display* display = XDisplay();
+    if (!display) return;
+    const auto id = static_cast<Window>(window);
+    unsigned char nothing[1] = {0};
+    XChangeProperty(display, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, nothing, 0);
+    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace, nothing, 0);
+    XFlush(display);
+}
+
+}  // namespace platform::x11

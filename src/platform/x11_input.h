@@ -18,5 +18,7 @@ NativeHandle ForeignWindowAt(Point p);
 void InjectButton(int physicalButton, bool down);
 // Keeps a window out of the task bar (before it is first shown).
 void SetSkipTaskbar(unsigned long long window);
+// Gives a window an empty title: the toolkit would put the program's name in its place.
+void SetEmptyTitle(unsigned long long window);
 
 }  // namespace platform::x11

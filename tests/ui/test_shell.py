@@ -2,10 +2,13 @@
 import os
 import shutil
 import signal
+import subprocess
 import time
 import unittest
 
-from harness import Desktop, Player, wait_transport, wait_until
+from harness import BINARY, Desktop, Player, make_media, wait_transport, wait_until
+from test_playback import open_file
+from test_video import video_window
 
 
 class ShellTest(unittest.TestCase):
@@ -25,6 +28,26 @@ class ShellTest(unittest.TestCase):
             with Player(d, binary=other) as copy:
                 wait_until(lambda: len(d.find_windows("Minnow Player")) == 2, 15, what="second window")
                 self.assertTrue(copy.running())
+
+    def test_without_a_version_block_the_title_is_empty(self):
+        with Desktop() as d:
+            bare = os.path.join(d.tmp, "minnow-bare")
+            subprocess.run(["objcopy", "--remove-section", ".minnow_version", BINARY, bare], check=True)
+            with Player(d, binary=bare) as p:
+                window = wait_until(lambda: [w for w in d.find_windows("") if d.geometry(w)[2:] == (308, 86)],
+                                    15, what="an untitled 308 x 86 window")[0]
+                self.assertEqual(d.xdotool("getwindowname", window), "")
+                self.assertTrue(p.running())
+
+    def test_only_the_transport_window_has_a_taskbar_entry(self):
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=5)
+            with Player(d):
+                transport = wait_transport(d)
+                self.assertNotIn("SKIP_TASKBAR", d.xprop(transport, "_NET_WM_STATE"))
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", d.xprop(video, "_NET_WM_STATE"))
 
     def test_killed_first_copy_frees_the_guard(self):
         with Desktop() as d:
