@@ -53,6 +53,17 @@ TEST_F(LoopTest, CloseEventOfEitherWindowEndsAtOnce) {
     EXPECT_NE(t.windows.Win(0), nullptr);
 }
 
+TEST_F(LoopTest, EveryWayOutShowsThePanelThatFullScreenHid) {
+    t.desktop.panel = platform::Rect{0, 994, 1280, 1024};
+    Queue(EventCode::MenuEvent, WindowId::VideoWindow, minnow::FullScreenShortcut);
+    t.desktop.foreground = t.windows.WindowHandle(Num(WindowId::VideoWindow));
+    minnow::RunPass(t.app);
+    ASSERT_TRUE(t.desktop.panelHidden);
+    Queue(EventCode::CloseEvent, WindowId::VideoWindow);
+    EXPECT_THROW(minnow::RunPass(t.app), fakes::ProgramEnded);
+    EXPECT_FALSE(t.desktop.panelHidden);
+}
+
 TEST_F(LoopTest, QuitRequestEndsAfterTheWholePass) {
     LoadMedium();
     t.app.player.quitRequested = 1;
