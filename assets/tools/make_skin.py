@@ -45,7 +45,7 @@ VIDEO_TEAL = (57, 139, 167)
 
 SYMBOL_DARK = (14, 38, 50)
 SYMBOL_GREY = (104, 118, 126)
-SYMBOL_TEAL = (22, 128, 158)
+SYMBOL_TEAL_BRIGHT = (46, 176, 204)  # symbols of sunk keys
 SYMBOL_LIGHT_BLUE = (156, 214, 255)
 
 
@@ -321,7 +321,7 @@ def engraved(kind):
     return {
         "normal": (SYMBOL_DARK, lighter(normal_bottom, 0.45)),
         "hover": (SYMBOL_GREY, None),
-        "pressed": ((46, 176, 204), darker(KEY_FACES[kind]["pressed"][1], 0.35)),
+        "pressed": (SYMBOL_TEAL_BRIGHT, darker(KEY_FACES[kind]["pressed"][1], 0.35)),
     }
 
 
@@ -503,8 +503,8 @@ FISH_LINE = (12, 50, 68)
 
 
 class Minnow:
-    """The mascot: a little teal minnow facing right, 44 units long, centred on (0, 0).
-    Every test takes a point in those units."""
+    """The mascot: a little teal minnow facing right, about 40 units from tail to snout,
+    its body centred on (0, 0). Every test takes a point in those units."""
 
     A = 17.0  # half the body length
     H = 9.0  # half the body height at its thickest
@@ -605,11 +605,16 @@ class Minnow:
     def pectoral_edge(self, X, Y, r):
         if self.pectoral(X, Y):
             return False
-        return any(self.pectoral(X + r * math.cos(k * math.pi / 4), Y + r * math.sin(k * math.pi / 4))
-                   for k in range(8)) and self.body(X, Y)
+        around = ((X + r * math.cos(k * math.pi / 4), Y + r * math.sin(k * math.pi / 4))
+                  for k in range(8))
+        return self.body(X, Y) and any(self.pectoral(x, y) for x, y in around)
 
     def mouth(self, X, Y):
         return 14.2 < X < 16.4 and abs(Y - 2.3 - 0.25 * (X - 14.2)) < 0.45
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 < 1
 
 
 def bubble(c, cx, cy, r, back):
@@ -628,9 +633,8 @@ def mascot_scene():
     # Sand and pebbles along the bottom, weed at the left, in the panel's own blues.
     sand = lambda x, y: y > 46.5 + 1.2 * math.sin(x * 0.35)
     c.fill_shape(sand, mix(LCD_BACK, LCD_SHADOW, 0.7), 0, 40, 55, 49)
-    for px_, py_, rx, ry in ((9, 47.5, 2.6, 1.6), (40, 48.0, 3.0, 1.7), (47, 47.2, 1.8, 1.2)):
-        c.fill_shape(lambda x, y, a=px_, b=py_, p=rx, q=ry: ((x - a) / p) ** 2 + ((y - b) / q) ** 2 < 1,
-                     darker(LCD_SHADOW, 0.12), 0, 40, 55, 49)
+    for cx, cy, rx, ry in ((9, 47.5, 2.6, 1.6), (40, 48.0, 3.0, 1.7), (47, 47.2, 1.8, 1.2)):
+        c.fill_shape(ellipse(cx, cy, rx, ry), darker(LCD_SHADOW, 0.12), 0, 40, 55, 49)
     for base, height, phase in ((4.0, 20.0, 0.0), (7.5, 13.0, 1.7), (51.0, 15.0, 0.8)):
         def weed(x, y, base=base, height=height, phase=phase):
             top = 49 - height
@@ -787,10 +791,13 @@ Categories=AudioVideo;Player;
 
 def catalogue():
     """Every stored picture by number, with its file name."""
+    sunk_shade = darker(KEY_FACES["play"]["pressed"][0], 0.4)
     play = {
         "normal": (SYMBOL_DARK, lighter(KEY_FACES["play"]["normal"][1], 0.45)),
         "hover": (SYMBOL_GREY, None),
+        "pressed": (SYMBOL_LIGHT_BLUE, sunk_shade),  # playing: the triangle lit
     }
+    paused = {"pressed": (SYMBOL_TEAL_BRIGHT, sunk_shade)}
     p, names = {}, {}
 
     def add(number, name, canvas):
@@ -799,11 +806,9 @@ def catalogue():
 
     add(6, "play-hover", play_key("hover", PLAY, play))
     add(7, "play-normal", play_key("normal", PLAY, play))
-    add(8, "pause-sunk", play_key("pressed", PAUSE,
-                                   {"pressed": ((46, 176, 204), darker(KEY_FACES["play"]["pressed"][0], 0.4))}))
+    add(8, "pause-sunk", play_key("pressed", PAUSE, paused))
     add(9, "pause-hover", play_key("hover", PAUSE, play))
-    add(10, "play-sunk", play_key("pressed", PLAY,
-                                   {"pressed": (SYMBOL_LIGHT_BLUE, darker(KEY_FACES["play"]["pressed"][0], 0.4))}))
+    add(10, "play-sunk", play_key("pressed", PLAY, play))
     for first, name, symbol in ((11, "stop", STOP), (14, "open", EJECT), (17, "about", TOOLS)):
         add(first, name + "-normal", small_key("normal", symbol))
         add(first + 1, name + "-hover", small_key("hover", symbol))
