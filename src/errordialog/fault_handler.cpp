@@ -1,6 +1,7 @@
 #include "errordialog/fault_handler.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "errordialog/error_report.h"
@@ -17,6 +18,7 @@ constexpr const char* DialogMessage = "An error occured while running %file%";
 // Reached from the fault trap's signal handler: set at start-up, read only after a fault.
 App* faultApp = nullptr;
 ErrorDialogCaptions faultCaptions;
+std::unique_ptr<platform::ErrorWindow> faultWindow;  // made while the program is healthy
 
 }  // namespace
 
@@ -26,6 +28,7 @@ void SetErrorDialogCaptions(const ErrorDialogCaptions& captions) {
 
 void InstallFaultHandler(App& app) {
     faultApp = &app;
+    if (!faultWindow) faultWindow = platform::MakeErrorWindow();
     platform::InstallFaultTrap();
     platform::SetFaultHandler(&FaultHandler);
 }
@@ -35,9 +38,8 @@ void FaultHandler(const platform::FaultRecord& record) {
         BuildErrorReport(MakeFaultReport(record, platform::LookupSourcePosition(record)));
     // Also on the terminal: the report outlives the dialog there.
     platform::WriteToStandardError(report + "\r\n");
-    if (faultApp == nullptr) std::_Exit(0);
-    const auto window = platform::MakeErrorWindow();
-    ShowErrorDialog(*faultApp, *window, faultCaptions, DialogTitle, DialogMessage, report);
+    if (faultApp == nullptr || !faultWindow) std::_Exit(0);
+    ShowErrorDialog(*faultApp, *faultWindow, faultCaptions, DialogTitle, DialogMessage, report);
 }
 
 }  // namespace minnow

@@ -16,8 +16,9 @@ struct App;
 void SetErrorDialogCaptions(const ErrorDialogCaptions& captions = {});
 
 // Makes FaultHandler the target of every run-time fault from now on, installing the fault
-// trap first if platform set-up has not. The app must live until the process ends: it is the
-// one thing the handler reaches.
+// trap first if platform set-up has not, and prepares the dialog's window (after the
+// toolkit exists). The app must live until the process ends: it is the one thing of the
+// program the handler reaches.
 void InstallFaultHandler(App& app);
 
 // Builds the report of the fault, writes it to the standard error stream and shows it in the

@@ -47,8 +47,9 @@ class ErrorWindow {
     // A disabled control is greyed and reports no clicks.
     virtual void EnableControl(int control, bool enabled) = 0;
 
-    // Shows the window above all others without taking the keyboard focus. While it is up the
-    // program's other windows take no input (close requests still count) but keep painting.
+    // Shows the window above all others without taking the keyboard focus. From then on the
+    // program's other windows take no input (close requests still count) and its timers stand
+    // still, but its windows keep painting.
     virtual void ShowTopmostWithoutActivating() = 0;
 
     // Waits for the next click on one of the window's buttons or the next close request for
@@ -57,7 +58,9 @@ class ErrorWindow {
     virtual ErrorWindowEvent WaitEvent() = 0;
 };
 
-// The toolkit's error window. Needs platform::Toolkit. Never returns nullptr.
+// The toolkit's error window. Make it at start-up, after platform::Toolkit, while the program
+// is healthy: it asks the display server then for what it needs after a fault, when the
+// interrupted code may hold the display library's locks. Never returns nullptr.
 std::unique_ptr<ErrorWindow> MakeErrorWindow();
 
 }  // namespace platform

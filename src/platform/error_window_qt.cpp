@@ -35,12 +35,40 @@ QString FromUtf8(const std::string& text) {
 }
 
 // Gives the dialog the mouse and keyboard, whatever the program was doing when it faulted.
+// Only through the toolkit: the program holds no grabs of its own, and Xlib may be locked by
+// the interrupted code.
 void TakeBackInput() {
     for (int i = 0; i < 8 && QApplication::activePopupWidget() != nullptr; ++i)
         QApplication::activePopupWidget()->close();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (QWidget* grabber = QWidget::keyboardGrabber()) grabber->releaseKeyboard();
-    error_window_x11::Prepare();
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        window->setMouseGrabEnabled(false);
+        window->setKeyboardGrabEnabled(false);
+    }
+}
+
+// Input and timers that would run the rest of the program, which stands still after a fault.
+bool IsInputOrTimer(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Timer:
+            return true;
+        default:
+            return false;
+    }
 }
 
 class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, public ErrorWindow {
@@ -157,15 +185,19 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
     }
 
   protected:
-    // Any close of any of our windows is a close request, and is refused.
+    // Any close of any of our windows is a close request, and is refused. Input and timers
+    // reach only the dialog.
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() != QEvent::Close) return false;
-        const bool isWindow = object->isWindowType() ||
-                              (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow());
-        if (!isWindow) return false;
-        event->ignore();
-        pending_.push_back({ErrorWindowEvent::Kind::CloseRequest, -1});
-        return true;
+        if (event->type() == QEvent::Close) {
+            const bool isWindow =
+                object->isWindowType() ||
+                (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow());
+            if (!isWindow) return false;
+            event->ignore();
+            pending_.push_back({ErrorWindowEvent::Kind::CloseRequest, -1});
+            return true;
+        }
+        return window_ != nullptr && IsInputOrTimer(event->type()) && !InDialog(object);
     }
 
     // The window manager's close request, seen before the toolkit drops it for a window that
@@ -178,6 +210,13 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
     }
 
   private:
+    bool InDialog(const QObject* object) const {
+        for (const QObject* o = object; o != nullptr; o = o->parent()) {
+            if (o == window_ || o == window_->windowHandle()) return true;
+        }
+        return false;
+    }
+
     void Place(int control, QWidget* widget, int x, int y, int width, int height) {
         widget->setGeometry(x, y, width, height);
         controls_[control] = widget;

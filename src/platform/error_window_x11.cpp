@@ -10,25 +10,18 @@ namespace platform::error_window_x11 {
 
 namespace {
 
-Display* XDisplay() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
-
 Atom protocolsAtom = 0;
 Atom deleteWindowAtom = 0;
 
 }  // namespace
 
-void Prepare() {
-    Display* display = XDisplay();
+void LearnAtoms() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
     if (display == nullptr) return;
     protocolsAtom = XInternAtom(display, "WM_PROTOCOLS", False);
     deleteWindowAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    XUngrabPointer(display, CurrentTime);
-    XUngrabKeyboard(display, CurrentTime);
-    XFlush(display);
 }
 
 bool IsCloseRequest(const void* xcbEvent) {

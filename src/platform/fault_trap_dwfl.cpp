@@ -7,12 +7,13 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/fault_trap.h"
-#include "platform/fault_trap_unwind.h"
+#include "platform/fault_trap_internal.h"
 
 namespace platform {
 
@@ -66,15 +67,21 @@ struct DwflCloser {
 // --- stack walk ------------------------------------------------------------------------------
 
 struct Walk {
-    const ucontext_t* context;
+    const fault_trap_detail::StackSnapshot* snapshot;
     pid_t thread;
     std::uintptr_t* frames;
     int maxFrames;
     int count;
 };
 
-// Reads a word of our own memory without risking a fault: the kernel checks the address.
-bool ReadOwnMemory(Dwfl*, Dwarf_Addr address, Dwarf_Word* result, void*) {
+// Reads a word of the snapshot, or of our own memory without risking a fault (the kernel
+// checks the address).
+bool ReadMemory(Dwfl*, Dwarf_Addr address, Dwarf_Word* result, void* arg) {
+    const auto& snapshot = *static_cast<Walk*>(arg)->snapshot;
+    if (address >= snapshot.base && address - snapshot.base + sizeof *result <= snapshot.size) {
+        std::memcpy(result, snapshot.stack + (address - snapshot.base), sizeof *result);
+        return true;
+    }
     iovec local{result, sizeof *result};
     iovec remote{reinterpret_cast<void*>(address), sizeof *result};
     return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) ==
@@ -93,7 +100,7 @@ bool GetThread(Dwfl*, pid_t tid, void* arg, void** threadArg) {
 }
 
 bool SetInitialRegisters(Dwfl_Thread* thread, void* arg) {
-    const ucontext_t& context = *static_cast<Walk*>(arg)->context;
+    const ucontext_t& context = static_cast<Walk*>(arg)->snapshot->context;
 #if defined(__x86_64__)
     const greg_t* g = context.uc_mcontext.gregs;
     // DWARF numbering: rax rdx rcx rbx rsi rdi rbp rsp r8..r15, then rip as the return column.
@@ -120,7 +127,7 @@ bool SetInitialRegisters(Dwfl_Thread* thread, void* arg) {
 const Dwfl_Thread_Callbacks ThreadCallbacks = {
     .next_thread = NextThread,
     .get_thread = GetThread,
-    .memory_read = ReadOwnMemory,
+    .memory_read = ReadMemory,
     .set_initial_registers = SetInitialRegisters,
     .detach = nullptr,
     .thread_detach = nullptr,
@@ -195,11 +202,39 @@ Found Lookup(Dwfl* dwfl, Dwarf_Addr address) {
 
 namespace fault_trap_detail {
 
-int WalkStack(const ucontext_t& context, std::uintptr_t* frames, int maxFrames) {
+void TakeSnapshot(const ucontext_t& context, StackSnapshot& snapshot) {
+    snapshot.context = context;
+#if defined(__x86_64__)
+    snapshot.base = static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+    snapshot.base = static_cast<std::uintptr_t>(context.uc_mcontext.sp);
+#else
+    snapshot.base = 0;
+#endif
+    snapshot.size = 0;
+    if (snapshot.base == 0) return;
+    // One piece per page: a transfer stops at the first piece that is not mapped (the end of
+    // the stack) but keeps the pieces before it.
+    constexpr std::size_t Page = 4096;
+    constexpr std::size_t MaxPieces = StackSnapshot::Capacity / Page + 1;
+    iovec local{snapshot.stack, StackSnapshot::Capacity};
+    iovec remote[MaxPieces];
+    std::size_t pieces = 0, covered = 0;
+    while (covered < StackSnapshot::Capacity && pieces < MaxPieces) {
+        const std::uintptr_t at = snapshot.base + covered;
+        const std::size_t piece = std::min(Page - at % Page, StackSnapshot::Capacity - covered);
+        remote[pieces++] = {reinterpret_cast<void*>(at), piece};
+        covered += piece;
+    }
+    const ssize_t copied = process_vm_readv(getpid(), &local, 1, remote, pieces, 0);
+    snapshot.size = copied > 0 ? static_cast<std::size_t>(copied) : 0;
+}
+
+int WalkStack(const StackSnapshot& snapshot, std::uintptr_t* frames, int maxFrames) {
     Dwfl* dwfl = OpenOwnProcess();
     if (dwfl == nullptr) return 0;
     DwflCloser closer{dwfl};
-    Walk walk{&context, gettid(), frames, maxFrames, 0};
+    Walk walk{&snapshot, gettid(), frames, maxFrames, 0};
     if (!dwfl_attach_state(dwfl, nullptr, getpid(), &ThreadCallbacks, &walk)) return 0;
     dwfl_getthread_frames(dwfl, walk.thread, OnFrame, &walk);
     return walk.count;

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "platform/fault_trap.h"
-#include "platform/fault_trap_unwind.h"
+#include "platform/fault_trap_internal.h"
 
 namespace platform {
 
@@ -29,8 +29,9 @@ constexpr std::uintptr_t StackGuardSlack = 2u << 20;
 
 enum State : int {
     Idle,
-    Handling,    // a handler runs (or is about to) on the user-interface thread
-    Forwarding,  // another thread faulted and passed its record to the user-interface thread
+    Deferred,  // a record waits for the user-interface thread's next safe point
+    Forcing,   // no safe point came in time: the trap interrupts that thread instead
+    Handling,  // the handler runs
 };
 
 std::atomic<int> state{Idle};
@@ -38,11 +39,18 @@ std::atomic<FaultHandlerFunction> handler{nullptr};
 pid_t uiThread = 0;
 std::uintptr_t uiStackLowest = 0;  // lowest address the user-interface stack may grow to
 std::uintptr_t uiStackTop = 0;
-FaultRecord record;  // the one record being handled; guarded by `state`
+// The one fault being reported; written only by whoever moved `state` away from Idle.
+FaultRecord record;
+fault_trap_detail::StackSnapshot snapshot;
 
 int watchdogPipe[2] = {-1, -1};
+int safePointPipe[2] = {-1, -1};
+std::atomic<bool> haveSafePoint{false};
 int stallLimitMs = 10000;
+// How long a deferred fault waits for the safe point before the thread is interrupted.
+constexpr int SafePointWaitMs = 1000;
 std::atomic<std::int64_t> lastSignOfLife{0};
+std::atomic<std::int64_t> deferredSince{0};
 
 std::int64_t MonotonicMs() {
     timespec now{};
@@ -50,23 +58,39 @@ std::int64_t MonotonicMs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Sleeps in its pipe until a fault arms it, then ends the process once the handler has gone
+void Wake(int fd) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+}
+
+// Sleeps in its pipe until a fault arms it. Then it interrupts the user-interface thread when
+// a deferred fault finds no safe point in time, and ends the process once a handler has gone
 // quiet for longer than the stall limit.
 void* Watchdog(void*) {
     char byte = 0;
     while (read(watchdogPipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
     for (;;) {
-        timespec pause{0, 100 * 1000000L};
+        timespec pause{0, 20 * 1000000L};
         nanosleep(&pause, nullptr);
-        if (MonotonicMs() - lastSignOfLife.load() > stallLimitMs) _exit(0);
+        const std::int64_t now = MonotonicMs();
+        int deferred = Deferred;
+        if (now - deferredSince.load() > SafePointWaitMs &&
+            state.compare_exchange_strong(deferred, Forcing)) {
+            lastSignOfLife.store(now);
+            tgkill(getpid(), uiThread, SIGSEGV);
+            continue;
+        }
+        const int current = state.load();
+        if ((current == Handling || current == Forcing) &&
+            now - lastSignOfLife.load() > stallLimitMs)
+            _exit(0);
     }
 }
 
 void ArmWatchdog() {
     FaultHandlerAlive();
-    char byte = 1;
-    [[maybe_unused]] ssize_t n = write(watchdogPipe[1], &byte, 1);
+    Wake(watchdogPipe[1]);
 }
 
 bool StartWatchdog() {
@@ -153,16 +177,31 @@ FaultRegisters RegistersOf(const ucontext_t& context) {
     return r;
 }
 
-void Capture(int signal, const siginfo_t& info, const ucontext_t& context, FaultRecord& out) {
-    out.code = FaultCodeFor(signal, info.si_code, IsStackOverflow(signal, info));
-    out.registers = RegistersOf(context);
-    out.address = static_cast<std::uintptr_t>(out.registers.ip);
-    out.frameCount =
-        fault_trap_detail::WalkStack(context, out.frames.data(), FaultRecord::MaxFrames);
-    if (out.frameCount == 0 || out.frames[0] != out.address) {
-        out.frames[0] = out.address;
-        out.frameCount = 1;
+// Async-signal-safe: registers and a copy of the stack, no walk yet.
+void Capture(int signal, const siginfo_t& info, const ucontext_t& context) {
+    record.code = FaultCodeFor(signal, info.si_code, IsStackOverflow(signal, info));
+    record.registers = RegistersOf(context);
+    record.address = static_cast<std::uintptr_t>(record.registers.ip);
+    record.frameCount = 0;
+    fault_trap_detail::TakeSnapshot(context, snapshot);
+}
+
+// Walks the captured stack and runs the handler; `state` is Handling.
+[[noreturn]] void Complete() {
+    FaultHandlerAlive();
+    record.frameCount =
+        fault_trap_detail::WalkStack(snapshot, record.frames.data(), FaultRecord::MaxFrames);
+    if (record.frameCount == 0 || record.frames[0] != record.address) {
+        record.frames[0] = record.address;
+        record.frameCount = 1;
     }
+    FaultHandlerAlive();
+    if (FaultHandlerFunction run = handler.load()) run(record);
+    _exit(0);
+}
+
+[[noreturn]] void Park() {
+    for (;;) pause();
 }
 
 void TakeDefaultAction(int signal) {
@@ -172,56 +211,96 @@ void TakeDefaultAction(int signal) {
     raise(signal);
 }
 
-[[noreturn]] void RunHandler(FaultHandlerFunction run, const FaultRecord& faultRecord) {
-    run(faultRecord);
-    _exit(0);
+// Runs in the toolkit's event loop on the user-interface thread.
+void AtSafePoint() {
+    char drain[16];
+    while (read(safePointPipe[0], drain, sizeof drain) > 0) {
+    }
+    int deferred = Deferred;
+    if (state.compare_exchange_strong(deferred, Handling)) Complete();
 }
 
-void OnFault(int signal, siginfo_t* info, void* context) {
-    const pid_t self = gettid();
-    int previous = Idle;
-    if (!state.compare_exchange_strong(previous, Handling)) {
-        // Only the user-interface thread taking over another thread's fault gets past here.
-        if (previous == Forwarding && self == uiThread && info->si_code <= 0 &&
-            info->si_pid == getpid()) {
-            state.store(Handling);
-            RunHandler(handler.load(), record);
-        }
-        _exit(0);
-    }
-    const FaultHandlerFunction run = handler.load();
-    if (run == nullptr) {
+// The first fault signal. A fault of the user-interface thread is handled at once, on the
+// alternate stack: that thread cannot go on. Anything else (a signal sent to the process, a
+// fault of another thread) waits for the user-interface thread's next safe point, where the
+// dialog is free of whatever locks the interrupted code held.
+void OnFirstSignal(int signal, const siginfo_t& info, const ucontext_t& context, bool onUi,
+                   bool sent) {
+    if (handler.load() == nullptr) {
         TakeDefaultAction(signal);
         return;
     }
-    if (self != uiThread && info->si_code <= 0) {
-        // Sent to the process and taken by some other thread: the user-interface thread
-        // receives it instead, with its own context.
+    if (!onUi && sent) {
+        // Taken by some other thread: the user-interface thread receives it instead.
         state.store(Idle);
         tgkill(getpid(), uiThread, signal);
         return;
     }
-    ArmWatchdog();
-    Capture(signal, *info, *static_cast<const ucontext_t*>(context), record);
-    if (self != uiThread) {
-        // The dialog needs the user-interface thread; this one waits until the process ends.
-        state.store(Forwarding);
-        tgkill(getpid(), uiThread, SIGSEGV);
-        for (;;) pause();
+    Capture(signal, info, context);
+    if (onUi && (!sent || !haveSafePoint.load())) {
+        ArmWatchdog();
+        Complete();
     }
-    RunHandler(run, record);
+    if (!haveSafePoint.load()) {
+        state.store(Forcing);
+        ArmWatchdog();
+        tgkill(getpid(), uiThread, SIGSEGV);
+        Park();
+    }
+    deferredSince.store(MonotonicMs());
+    state.store(Deferred);
+    ArmWatchdog();
+    Wake(safePointPipe[1]);
+    if (!onUi) Park();
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+    const bool onUi = gettid() == uiThread;
+    const bool sent = info->si_code <= 0;
+    const bool fromTrap = sent && info->si_pid == getpid();
+    const auto& machine = *static_cast<const ucontext_t*>(context);
+    int previous = Idle;
+    if (state.compare_exchange_strong(previous, Handling)) {
+        OnFirstSignal(signal, *info, machine, onUi, sent);
+        return;
+    }
+    if (previous == Forcing && onUi && fromTrap) {
+        state.store(Handling);
+        Complete();
+    }
+    if (previous == Deferred) {
+        if (onUi && !sent) {
+            // The user-interface thread faults before its safe point: report this one.
+            int deferred = Deferred;
+            if (!state.compare_exchange_strong(deferred, Handling)) _exit(0);
+            Capture(signal, *info, machine);
+            ArmWatchdog();
+            Complete();
+        }
+        if (!sent) Park();  // another thread's fault: the pending one is reported
+        return;             // sent again: the first one is on its way
+    }
+    // A fault while a fault is handled: the end.
+    _exit(0);
 }
 
 }  // namespace
 
 bool InstallFaultTrap(int stallLimit) {
     static bool installed = false;
-    if (installed) return true;
+    if (installed) {
+        // The toolkit may have come up since.
+        if (!haveSafePoint.load() && safePointPipe[0] >= 0)
+            haveSafePoint.store(fault_trap_detail::WatchSafePoint(safePointPipe[0], AtSafePoint));
+        return true;
+    }
     uiThread = gettid();
     stallLimitMs = stallLimit;
     RememberUiStack();
     InstallAlternateStack();
     StartWatchdog();
+    if (pipe2(safePointPipe, O_CLOEXEC | O_NONBLOCK) == 0)
+        haveSafePoint.store(fault_trap_detail::WatchSafePoint(safePointPipe[0], AtSafePoint));
     struct sigaction action {};
     action.sa_sigaction = OnFault;
     // SA_NODEFER: a fault inside the handler must reach it again (and end the process)

@@ -196,14 +196,18 @@ def case_null_end(desktop):
     assert probe.exit_code() == 0
 
 
-def case_sent_segv(desktop):
-    probe = Probe(desktop, "idle")
+def case_sent_segv(desktop, mode="idle"):
+    probe = Probe(desktop, mode)
     assert probe.process.stdout.readline().strip() == "ready"
     probe.process.send_signal(signal.SIGSEGV)
     window = check_dialog(desktop, probe)
     check_report(probe.report(), *ACCESS, None, None)
     end_with_alt_e(desktop, window)
     assert probe.exit_code() == 0
+
+
+def case_sent_segv_event_loop_stuck(desktop):
+    case_sent_segv(desktop, "idle-stuck")
 
 
 def module_of_report(report):
@@ -233,7 +237,7 @@ def case_close_other_window(desktop):
 
 
 CASES = [case_divide_end, case_divide_close_box, case_null_end, case_sent_segv,
-         case_close_other_window]
+         case_sent_segv_event_loop_stuck, case_close_other_window]
 
 
 def main():

@@ -3,7 +3,9 @@
 //
 //   fault_probe divide        divides by zero
 //   fault_probe null          writes through a null pointer
-//   fault_probe idle          prints "ready" and waits in a loop for a signal
+//   fault_probe idle          prints "ready" and waits for a signal in a loop that runs the
+//                             toolkit's events, as the player's main loop does
+//   fault_probe idle-stuck    the same in a loop that never runs the toolkit's events
 //   fault_probe other-window  shows a window titled "Probe window", then divides by zero
 //
 // The driver finds the faulting statements by their "fault-line:" comments.
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
     fakes::FakeRequesters requesters;
     fakes::FakeDesktop desktop;
     const auto kernel = platform::MakeKernel();
-    const bool realWindows = std::strcmp(mode, "other-window") == 0;
+    const bool realWindows =
+        std::strcmp(mode, "other-window") == 0 || std::strcmp(mode, "idle") == 0;
     const auto windows = realWindows ? platform::MakeWindowLayer(pictures) : nullptr;
     platform::WindowLayer& layer = windows ? *windows : fakeWindows;
 
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "divide") == 0) DivideByZero();
     if (std::strcmp(mode, "null") == 0) WriteThroughNull();
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
+    if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
     if (realWindows) {
         ShowOtherWindow(layer, *kernel);
         DivideByZero();

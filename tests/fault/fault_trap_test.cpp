@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <cfenv>
 #include <cstdint>
@@ -83,15 +84,18 @@ int* volatile nullPointer = nullptr;
 const char* volatile nullString = nullptr;
 volatile int recursionStop = -1;
 
-// Prints the record's code, whether the source position is the faulting statement's and
-// which thread it runs on, then ends the process.
+// Prints the record's code, whether the source position is the faulting statement's, which
+// thread it runs on and whether inside the signal handler, then ends the process.
 void PrintingHandler(const platform::FaultRecord& record) {
     const platform::SourcePosition position = platform::LookupSourcePosition(record);
-    char text[256];
+    stack_t stack{};
+    sigaltstack(nullptr, &stack);
     const bool lineOk = position.file == "fault_trap_test.cpp" && position.line == faultLine;
-    std::snprintf(text, sizeof text, "code=%08X line=%s(%s:%d want %d) thread=%s\n", record.code,
-                  lineOk ? "ok" : "wrong", position.file.c_str(), position.line, faultLine,
-                  gettid() == getpid() ? "ui" : "other");
+    char text[256];
+    std::snprintf(text, sizeof text, "code=%08X line=%s(%s:%d want %d) thread=%s context=%s\n",
+                  record.code, lineOk ? "ok" : "wrong", position.file.c_str(), position.line,
+                  faultLine, gettid() == getpid() ? "ui" : "other",
+                  (stack.ss_flags & SS_ONSTACK) ? "signal" : "safe-point");
     platform::WriteToStandardError(text);
     _exit(0);
 }
@@ -188,7 +192,8 @@ TEST_P(LiveFaultTest, HandlerGetsCodeAndSourceLine) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LiveFaultTest,
     testing::Values(
-        LiveFault{"IntegerDivision", DivideByZero, "code=C0000094 line=ok.* thread=ui"},
+        LiveFault{"IntegerDivision", DivideByZero,
+                  "code=C0000094 line=ok.* thread=ui context=signal"},
         LiveFault{"NullWrite", WriteThroughNull, "code=C0000005 line=ok.* thread=ui"},
         LiveFault{"InvalidInstruction", InvalidInstruction, "code=C000001D line=ok.* thread=ui"},
         LiveFault{"FloatDivision", FloatDivision, "code=C000008E line=ok"},
@@ -202,6 +207,58 @@ INSTANTIATE_TEST_SUITE_P(
         LiveFault{"SentSegvTakenByWorkerComesBack", SendSegvWhileUiBlocksIt,
                   "code=C0000005 line=ok.* thread=ui"}),
     [](const testing::TestParamInfo<LiveFault>& info) { return std::string(info.param.name); });
+
+// --- with a toolkit: the safe point -----------------------------------------------------------
+
+// Signals sent to the process and faults of other threads wait for the toolkit's event loop;
+// a loop that does not come round in time is interrupted after all.
+struct SafePointCase {
+    const char* name;
+    void (*provoke)();
+    bool loopRuns;
+    const char* expected;
+};
+
+class SafePointTest : public testing::TestWithParam<SafePointCase> {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+void StartWorkerFault() {
+    std::thread(WriteThroughNull).detach();
+}
+
+// Faults with a toolkit application that runs its event loop, or stands still, afterwards.
+void FaultWithToolkit(const SafePointCase& c) {
+    int argc = 1;
+    char name[] = "fault_trap_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    Trap(PrintingHandler);
+    c.provoke();
+    for (int i = 0; i < 300; ++i) {
+        if (c.loopRuns) QCoreApplication::processEvents();
+        usleep(10 * 1000);
+    }
+    std::fputs("never handled\n", stderr);
+    _exit(2);
+}
+
+TEST_P(SafePointTest, DeferredFaultIsHandledWhereExpected) {
+    EXPECT_EXIT(FaultWithToolkit(GetParam()), testing::ExitedWithCode(0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deferred, SafePointTest,
+    testing::Values(SafePointCase{"SentSegv", SendSegvToSelf, true,
+                                  "code=C0000005 line=ok.* thread=ui context=safe-point"},
+                    SafePointCase{"WorkerFault", StartWorkerFault, true,
+                                  "code=C0000005 line=ok.* thread=ui context=safe-point"},
+                    SafePointCase{"SentSegvWithoutLoop", SendSegvToSelf, false,
+                                  "code=C0000005 line=ok.* thread=ui context=signal"},
+                    SafePointCase{"WorkerFaultWithoutLoop", StartWorkerFault, false,
+                                  "code=C0000005 line=ok.* thread=ui context=signal"}),
+    [](const testing::TestParamInfo<SafePointCase>& info) { return std::string(info.param.name); });
 
 // --- what ends the process while a fault is handled -----------------------------------------
 
