@@ -1,8 +1,16 @@
 // The fault trap: turns a fault of the process (an access violation, a division by zero, an
 // invalid instruction, a stack overflow, or such a signal sent by another process) into a
 // FaultRecord carrying the Windows exception code of the fault table, and hands it to the one
-// registered handler. The handler runs on the user-interface thread (the thread that installed
-// the trap), on a stack of its own, and is expected never to return.
+// registered handler, always on the user-interface thread (the thread that installed the
+// trap). The handler is expected never to return.
+//
+// Where the handler runs:
+// - a fault of the user-interface thread: at once, inside the signal handler, on an alternate
+//   stack of its own (that thread cannot go on);
+// - a signal sent to the process, or a fault of another thread (which then waits for the end):
+//   at the next safe point of the toolkit's event loop on the user-interface thread, where
+//   no lock of the toolkit or the display library is held; if that loop does not come round
+//   within a second, by interrupting the user-interface thread as for its own fault.
 //
 // Guarantees, whatever the handler does:
 // - a fault while a fault is being handled (a second fault on any thread, or a fault inside
@@ -70,9 +78,10 @@ using FaultHandlerFunction = void (*)(const FaultRecord& record);
 
 // Installs the trap for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGTRAP with an alternate signal
 // stack for the calling thread, which becomes the thread handlers run on. Call it on the
-// user-interface thread before anything else can fault. Repeated calls do nothing (and keep
-// the first stall limit). Returns false when the signal handlers cannot be installed.
-// Until a handler is set, a fault takes the system's default action.
+// user-interface thread before anything else can fault; safe points need the toolkit's
+// application object, so call it (again) once that exists. Repeated calls only add the safe
+// point and keep the first stall limit. Returns false when the signal handlers cannot be
+// installed. Until a handler is set, a fault takes the system's default action.
 bool InstallFaultTrap(int stallLimitMs = 10000);
 
 // Registers the handler (replacing an earlier one); nullptr unregisters.

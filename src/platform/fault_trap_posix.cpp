@@ -1,10 +1,10 @@
 // The fault trap on POSIX: signal handlers on an alternate stack, the Windows code of each
-// signal, the machine context as a FaultRecord, and a watchdog that ends a stuck handler.
+// signal, the machine context as a FaultRecord, the hand-over to the user-interface thread,
+// and a watchdog that ends a stuck handler.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>

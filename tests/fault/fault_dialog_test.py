@@ -196,6 +196,16 @@ def case_null_end(desktop):
     assert probe.exit_code() == 0
 
 
+def case_stack_overflow(desktop):
+    probe = Probe(desktop, "overflow")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), "C00000FD",
+                 "Stack overflow.Can occur during errant recursion, or when a function creates a "
+                 "particularly large array on the stack.", None, "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
 def case_sent_segv(desktop, mode="idle"):
     probe = Probe(desktop, mode)
     assert probe.process.stdout.readline().strip() == "ready"
@@ -236,8 +246,8 @@ def case_close_other_window(desktop):
     assert probe.exit_code() == 0
 
 
-CASES = [case_divide_end, case_divide_close_box, case_null_end, case_sent_segv,
-         case_sent_segv_event_loop_stuck, case_close_other_window]
+CASES = [case_divide_end, case_divide_close_box, case_null_end, case_stack_overflow,
+         case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window]
 
 
 def main():

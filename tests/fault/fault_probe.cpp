@@ -3,6 +3,7 @@
 //
 //   fault_probe divide        divides by zero
 //   fault_probe null          writes through a null pointer
+//   fault_probe overflow      recurses until the stack runs out
 //   fault_probe idle          prints "ready" and waits for a signal in a loop that runs the
 //                             toolkit's events, as the player's main loop does
 //   fault_probe idle-stuck    the same in a loop that never runs the toolkit's events
@@ -34,6 +35,15 @@ NO_SANITIZE void DivideByZero() {
 
 NO_SANITIZE void WriteThroughNull() {
     *nowhere = 1;  // fault-line: null
+}
+
+NO_SANITIZE int Recurse(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;
+    const int deeper = Recurse(depth + 1);
+    asm volatile("" : : "r"(frame) : "memory");  // keeps every frame alive: no loop
+    return deeper + frame[0];
 }
 
 void WaitForSignal(platform::WindowLayer& windows, platform::Kernel& kernel) {
@@ -78,6 +88,7 @@ int main(int argc, char** argv) {
 
     if (std::strcmp(mode, "divide") == 0) DivideByZero();
     if (std::strcmp(mode, "null") == 0) WriteThroughNull();
+    if (std::strcmp(mode, "overflow") == 0) sink = Recurse(0);
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
     if (realWindows) {
