@@ -70,7 +70,8 @@ dialog=$(xdotool search --onlyvisible --name '^Error message$' | head -n 1)
 xdotool getwindowgeometry "$dialog" | grep -q 'Geometry: 400x270' ||
     fail "dialog geometry: $(xdotool getwindowgeometry "$dialog")"
 wait_for 10 grep -q 'Register  FFlags' "$work/stderr" || fail "no report on stderr"
-head -n 1 "$work/stderr" | grep -q $'^Error: 0xC0000005\r$' || fail "report: $(head -n 1 "$work/stderr")"
+head -n 1 "$work/stderr" | grep -q $'^Error: 0xC0000005\r$' ||
+    fail "report: $(head -n 1 "$work/stderr")"
 grep -q "^Error desription: An attemped read or write" "$work/stderr" || fail "description"
 
 xdotool windowactivate --sync "$dialog"
