@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "platform/kernel_factory.h"
 #include "shell/embedded_assets.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -21,22 +22,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using minnow::DisplayFont;
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "minnow-fonts-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using testing_support::TempFolder;
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
