@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     auto desktop = platform::MakeDesktop();
     auto kernel = platform::MakeKernel();
 
-    static minnow::App app{{*windows, pictures, *media, *requesters, *desktop, *kernel},
-                           {}, {}, {}, {}, {}, {}, {}};
+    static minnow::App app{
+        {*windows, pictures, *media, *requesters, *desktop, *kernel}, {}, {}, {}, {}, {}, {}, {}};
     app.identity.siteUrl = MINNOW_SITE_URL;
 
     minnow::RunStartup(app);

@@ -15,9 +15,7 @@ constexpr int ButtonWidth = 120;
 constexpr int ButtonHeight = 27;
 constexpr std::string_view FilePlaceholder = "%file%";
 
-int Number(ErrorDialogControl control) {
-    return static_cast<int>(control);
-}
+int Number(ErrorDialogControl control) { return static_cast<int>(control); }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos;

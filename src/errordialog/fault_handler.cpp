@@ -22,9 +22,7 @@ std::unique_ptr<platform::ErrorWindow> faultWindow;  // made while the program i
 
 }  // namespace
 
-void SetErrorDialogCaptions(const ErrorDialogCaptions& captions) {
-    faultCaptions = captions;
-}
+void SetErrorDialogCaptions(const ErrorDialogCaptions& captions) { faultCaptions = captions; }
 
 void InstallFaultHandler(App& app) {
     faultApp = &app;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     virtual Size ScreenSize() = 0;  // the primary screen in pixels
     virtual int LogicalDpiY() = 0;

@@ -26,9 +26,7 @@ namespace {
 constexpr long SourceApplication = 1;
 constexpr long SourcePager = 2;
 
-QGuiApplication* GuiApp() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-}
+QGuiApplication* GuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
 Display* XDisplay() {
     QGuiApplication* app = GuiApp();
@@ -51,9 +49,7 @@ class IgnoreXErrors {
     XErrorHandler previous_;
 };
 
-Atom Intern(Display* display, const char* name) {
-    return XInternAtom(display, name, False);
-}
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
 // A format-32 list property (windows or atoms); nullopt when the window lacks it.
 std::optional<std::vector<unsigned long>> ListProperty(Display* display, Window window,
@@ -247,8 +243,6 @@ class X11Desktop : public Desktop {
 
 }  // namespace
 
-std::unique_ptr<Desktop> MakeDesktop() {
-    return std::make_unique<X11Desktop>();
-}
+std::unique_ptr<Desktop> MakeDesktop() { return std::make_unique<X11Desktop>(); }
 
 }  // namespace platform

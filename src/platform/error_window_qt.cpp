@@ -234,8 +234,6 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
 
 }  // namespace
 
-std::unique_ptr<ErrorWindow> MakeErrorWindow() {
-    return std::make_unique<QtErrorWindow>();
-}
+std::unique_ptr<ErrorWindow> MakeErrorWindow() { return std::make_unique<QtErrorWindow>(); }
 
 }  // namespace platform

@@ -314,13 +314,9 @@ bool InstallFaultTrap(int stallLimit) {
     return installed;
 }
 
-void SetFaultHandler(FaultHandlerFunction faultHandler) {
-    handler.store(faultHandler);
-}
+void SetFaultHandler(FaultHandlerFunction faultHandler) { handler.store(faultHandler); }
 
-void FaultHandlerAlive() {
-    lastSignOfLife.store(MonotonicMs());
-}
+void FaultHandlerAlive() { lastSignOfLife.store(MonotonicMs()); }
 
 std::uint32_t FaultCodeFor(int signal, int signalCode, bool stackOverflow) {
     const std::uint32_t unknown = fault_code::UnknownBase + static_cast<std::uint32_t>(signal);

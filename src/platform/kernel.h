@@ -9,7 +9,7 @@
 namespace platform {
 
 class Kernel {
-public:
+  public:
     virtual ~Kernel() = default;
     // The executable's full path as the system knows it; "" when it cannot be read.
     virtual std::string ProgramPath() = 0;

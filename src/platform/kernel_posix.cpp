@@ -161,8 +161,6 @@ class PosixKernel final : public Kernel {
 
 }  // namespace
 
-std::unique_ptr<Kernel> MakeKernel() {
-    return std::make_unique<PosixKernel>();
-}
+std::unique_ptr<Kernel> MakeKernel() { return std::make_unique<PosixKernel>(); }
 
 }  // namespace platform

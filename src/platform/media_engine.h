@@ -25,7 +25,7 @@ struct VideoFrame {
 // PresentFrame may be called from any thread; the surface converts a new frame once and
 // paints it on the UI thread when it is next repainted.
 class VideoOutput {
-public:
+  public:
     virtual ~VideoOutput() = default;
     virtual void PresentFrame(std::shared_ptr<const VideoFrame> frame) = 0;
     virtual void ClearFrame() = 0;
@@ -34,7 +34,7 @@ public:
 };
 
 class MediaEngine {
-public:
+  public:
     virtual ~MediaEngine() = default;
 
     // Checks that the engine and the elements it needs are present. False: unusable.

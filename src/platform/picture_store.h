@@ -19,7 +19,7 @@
 namespace platform {
 
 class PictureStore {
-public:
+  public:
     PictureStore();
     ~PictureStore();
     PictureStore(const PictureStore&) = delete;
@@ -80,7 +80,7 @@ public:
     Size BrushSize(BrushId brush) const;
     Colour BrushPixelAt(BrushId brush, int x, int y) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -108,9 +108,7 @@ QFont MakeQFont(const FontEntry& entry) {
     return font;
 }
 
-bool HaveGuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-}
+bool HaveGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
 struct Brush {
     QImage image;
@@ -178,13 +176,9 @@ bool PictureStore::Resize(PictureNumber number, int width, int height) {
     return true;
 }
 
-void PictureStore::Free(PictureNumber number) {
-    impl_->pictures.erase(number);
-}
+void PictureStore::Free(PictureNumber number) { impl_->pictures.erase(number); }
 
-bool PictureStore::Exists(PictureNumber number) const {
-    return impl_->Find(number) != nullptr;
-}
+bool PictureStore::Exists(PictureNumber number) const { return impl_->Find(number) != nullptr; }
 
 int PictureStore::Width(PictureNumber number) const {
     const QImage* image = impl_->Find(number);
@@ -353,21 +347,13 @@ BrushId PictureStore::MakePatternBrush(PictureNumber number) {
     return id;
 }
 
-void PictureStore::FreeBrush(BrushId brush) {
-    impl_->brushes.erase(brush);
-}
+void PictureStore::FreeBrush(BrushId brush) { impl_->brushes.erase(brush); }
 
-bool PictureStore::BrushExists(BrushId brush) const {
-    return impl_->brushes.count(brush) != 0;
-}
+bool PictureStore::BrushExists(BrushId brush) const { return impl_->brushes.count(brush) != 0; }
 
-int PictureStore::BrushCount() const {
-    return static_cast<int>(impl_->brushes.size());
-}
+int PictureStore::BrushCount() const { return static_cast<int>(impl_->brushes.size()); }
 
-const void* PictureStore::NativeImage(PictureNumber number) const {
-    return impl_->Find(number);
-}
+const void* PictureStore::NativeImage(PictureNumber number) const { return impl_->Find(number); }
 
 const void* PictureStore::NativeBrushImage(BrushId brush) const {
     auto it = impl_->brushes.find(brush);

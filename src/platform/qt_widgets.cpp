@@ -47,29 +47,43 @@ int VirtualKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
     switch (key) {
-        case Qt::Key_Space: return 32;
+        case Qt::Key_Space:
+            return 32;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Tab: return 9;
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Delete: return 46;
-        default: return 0;
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Delete:
+            return 46;
+        default:
+            return 0;
     }
 }
 
 // --- TopWindow ---------------------------------------------------------------------------
 
-TopWindow::TopWindow(int number, WindowStyle style, const PictureStore& pictures,
-                     EventSink& sink)
+TopWindow::TopWindow(int number, WindowStyle style, const PictureStore& pictures, EventSink& sink)
     : QWidget(nullptr,
               (style == WindowStyle::Tool ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint),
       number_(number),
@@ -137,8 +151,8 @@ void TopWindow::mouseMoveEvent(QMouseEvent* event) {
 void TopWindow::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return;
-    const auto high = static_cast<std::uint16_t>(static_cast<std::int16_t>(
-        std::clamp(delta, -32768, 32767)));
+    const auto high =
+        static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(delta, -32768, 32767)));
     sink_.Queue(Event{kMouseWheel, number_, 0,
                       (static_cast<std::uint32_t>(high) << 16) | ButtonFlags(event->buttons())});
 }
@@ -214,8 +228,8 @@ void ImageControl::RepaintIfNewFrame() {
     shownFrame_ = std::move(frame);
     if (shownFrame_) {
         // Wraps the frame's own pixels: no copy, the frame stays alive while shown.
-        shownImage_ = QImage(shownFrame_->pixels.data(), shownFrame_->width,
-                             shownFrame_->height, shownFrame_->stride, QImage::Format_RGB32);
+        shownImage_ = QImage(shownFrame_->pixels.data(), shownFrame_->width, shownFrame_->height,
+                             shownFrame_->stride, QImage::Format_RGB32);
     } else {
         shownImage_ = QImage();
     }
@@ -286,7 +300,7 @@ void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- SeekBar -------------------------------------------------------------------------------
 
 namespace {
-constexpr int kGrooveLeft = 5;     // first column inside the groove
+constexpr int kGrooveLeft = 5;  // first column inside the groove
 constexpr int kThumbWidth = 9;
 constexpr int kThumbHeight = 7;
 constexpr int kThumbTop = 3;
@@ -330,9 +344,9 @@ QRect SeekBar::ChannelRect() const {
 QRect SeekBar::ThumbRect() const {
     const int travel = width() - 2 * kGrooveLeft - kThumbWidth;
     const int span = maximum_ - minimum_;
-    const int offset = span > 0 ? static_cast<int>(static_cast<long long>(position_ - minimum_) *
-                                                   travel / span)
-                                : 0;
+    const int offset =
+        span > 0 ? static_cast<int>(static_cast<long long>(position_ - minimum_) * travel / span)
+                 : 0;
     return QRect(kGrooveLeft + offset, kThumbTop, kThumbWidth, kThumbHeight);
 }
 
@@ -341,7 +355,8 @@ int SeekBar::ValueAt(int x) const {
     const int span = maximum_ - minimum_;
     if (span <= 0 || travel <= 0) return minimum_;
     const int offset = std::clamp(x - kGrooveLeft - kThumbWidth / 2, 0, travel);
-    return minimum_ + static_cast<int>((static_cast<long long>(offset) * span + travel / 2) / travel);
+    return minimum_ +
+           static_cast<int>((static_cast<long long>(offset) * span + travel / 2) / travel);
 }
 
 void SeekBar::ChangeByUser(int value) {
@@ -400,14 +415,27 @@ void SeekBar::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, (maximum_ - minimum_) / 5);
     switch (event->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Up: ChangeByUser(position_ - 1); return;
+        case Qt::Key_Up:
+            ChangeByUser(position_ - 1);
+            return;
         case Qt::Key_Right:
-        case Qt::Key_Down: ChangeByUser(position_ + 1); return;
-        case Qt::Key_PageUp: ChangeByUser(position_ - page); return;
-        case Qt::Key_PageDown: ChangeByUser(position_ + page); return;
-        case Qt::Key_Home: ChangeByUser(minimum_); return;
-        case Qt::Key_End: ChangeByUser(maximum_); return;
-        default: event->ignore();  // the window handles the rest (space)
+        case Qt::Key_Down:
+            ChangeByUser(position_ + 1);
+            return;
+        case Qt::Key_PageUp:
+            ChangeByUser(position_ - page);
+            return;
+        case Qt::Key_PageDown:
+            ChangeByUser(position_ + page);
+            return;
+        case Qt::Key_Home:
+            ChangeByUser(minimum_);
+            return;
+        case Qt::Key_End:
+            ChangeByUser(maximum_);
+            return;
+        default:
+            event->ignore();  // the window handles the rest (space)
     }
 }
 

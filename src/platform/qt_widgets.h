@@ -17,7 +17,7 @@ namespace platform::qt {
 
 // What a widget reports to the layer. The layer turns these into queued events.
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     virtual void Queue(const Event& event) = 0;
 };
@@ -28,7 +28,7 @@ int VirtualKey(int qtKey);
 // A numbered top-level window: paints its background brush tiled from the client origin and
 // reports its own mouse, key, size and close messages.
 class TopWindow : public QWidget {
-public:
+  public:
     TopWindow(int number, WindowStyle style, const PictureStore& pictures, EventSink& sink);
 
     int Number() const { return number_; }
@@ -38,7 +38,7 @@ public:
     // Reports a message of one of this window's controls as the window's own.
     void ReportChildMessage(int code, std::uint32_t wparam);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -50,7 +50,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
 
-private:
+  private:
     void Report(int code, std::uint32_t wparam, QPoint client, bool callHook);
 
     int number_;
@@ -66,7 +66,7 @@ private:
 // An image control: draws its picture unscaled at 0,0 (or, as a video surface, the latest
 // frame scaled into its placement) and reports presses as control events.
 class ImageControl : public QWidget, public VideoOutput {
-public:
+  public:
     ImageControl(int number, TopWindow& owner, const PictureStore& pictures, EventSink& sink);
 
     int Number() const { return number_; }
@@ -79,14 +79,14 @@ public:
     void ClearFrame() override;
     void SetPlacement(int x, int y, int width, int height) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
 
-private:
+  private:
     HookResult CallHook(int code, std::uint32_t wparam, QPoint client);
 
     int number_;
@@ -111,7 +111,7 @@ private:
 // The track bar: a channel, a thumb and tick marks at both ends, painted with the owner's
 // brushes. The user's changes raise ControlEvent; SetPosition raises nothing.
 class SeekBar : public QWidget {
-public:
+  public:
     SeekBar(int number, const PictureStore& pictures, const SeekBarBrushes& brushes,
             EventSink& sink, TopWindow& owner);
 
@@ -120,7 +120,7 @@ public:
     void SetPosition(int position);
     int Position() const { return position_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -128,7 +128,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void wheelEvent(QWheelEvent*) override;
 
-private:
+  private:
     QRect ChannelRect() const;
     QRect ThumbRect() const;
     int ValueAt(int x) const;

@@ -8,11 +8,10 @@ namespace platform {
 enum class BoxIcon { Error, Information };
 
 class Requesters {
-public:
+  public:
     virtual ~Requesters() = default;
     // A message box with one OK button, owned by our active window if there is one.
-    virtual void MessageBox(const std::string& caption, const std::string& text,
-                            BoxIcon icon) = 0;
+    virtual void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) = 0;
     // The open-file dialog for one existing file. filters: "label|patterns|label|patterns"
     // with patterns separated by ';'; preselected counts pairs from 1. Returns the chosen
     // path (UTF-8) or "" when cancelled.

@@ -98,8 +98,6 @@ std::vector<std::string> QtNameFilters(const std::string& filters) {
     return out;
 }
 
-std::unique_ptr<Requesters> MakeRequesters() {
-    return std::make_unique<QtRequesters>();
-}
+std::unique_ptr<Requesters> MakeRequesters() { return std::make_unique<QtRequesters>(); }
 
 }  // namespace platform

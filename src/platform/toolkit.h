@@ -5,7 +5,7 @@
 namespace platform {
 
 class Toolkit {
-public:
+  public:
     // argv must outlive the toolkit.
     Toolkit(int& argc, char** argv);
     ~Toolkit();

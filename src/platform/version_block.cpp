@@ -104,9 +104,7 @@ std::string Utf16LeToUtf8(std::span<const std::uint8_t> b, std::size_t from, std
     return out;
 }
 
-constexpr std::size_t Align4(std::size_t n) {
-    return (n + 3) & ~std::size_t{3};
-}
+constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
 bool SameKey(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -158,12 +156,8 @@ class BlockWriter {
     bool tooLong_ = false;
 };
 
-std::uint32_t High(const std::uint16_t v[4]) {
-    return (std::uint32_t{v[0]} << 16) | v[1];
-}
-std::uint32_t Low(const std::uint16_t v[4]) {
-    return (std::uint32_t{v[2]} << 16) | v[3];
-}
+std::uint32_t High(const std::uint16_t v[4]) { return (std::uint32_t{v[0]} << 16) | v[1]; }
+std::uint32_t Low(const std::uint16_t v[4]) { return (std::uint32_t{v[2]} << 16) | v[3]; }
 
 void ParseDottedVersion(const std::string& text, std::uint16_t out[4]) {
     std::size_t part = 0;

@@ -52,7 +52,7 @@ struct SeekBarBrushes {
 };
 
 class WindowLayer {
-public:
+  public:
     virtual ~WindowLayer() = default;
 
     // --- windows -------------------------------------------------------------------------
@@ -94,8 +94,8 @@ public:
     // --- controls ------------------------------------------------------------------------
     // An image control draws its picture unscaled at 0,0 and takes the picture's size; with
     // NoPicture it keeps w x h and draws nothing (the window's background shows).
-    virtual void CreateImageControl(int window, int control, int x, int y, int width,
-                                    int height, PictureNumber picture) = 0;
+    virtual void CreateImageControl(int window, int control, int x, int y, int width, int height,
+                                    PictureNumber picture) = 0;
     // Sets the picture (resizing the control to it) and repaints at once.
     virtual void SetControlPicture(int control, PictureNumber picture) = 0;
     // The track bar: range, position, tick marks at both ends; user changes queue

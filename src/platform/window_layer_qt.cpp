@@ -28,7 +28,7 @@ constexpr int kMenuEvent = 13101;
 constexpr int kDragLoopLimitMs = 120000;
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
-public:
+  public:
     explicit QtWindowLayer(PictureStore& pictures) : pictures_(pictures) {}
 
     ~QtWindowLayer() override {
@@ -40,8 +40,8 @@ public:
         // Pointer moves and repeated control reports carry no data of their own: keep one.
         if (!queue_.empty()) {
             const Event& last = queue_.back();
-            const bool sameKind = last.code == event.code && last.window == event.window &&
-                                  last.item == event.item;
+            const bool sameKind =
+                last.code == event.code && last.window == event.window && last.item == event.item;
             if (sameKind && (event.code == kMouseMove || event.code == kControlEvent)) {
                 queue_.back() = event;
                 return;
@@ -297,7 +297,7 @@ public:
         timer->start(periodMs);
     }
 
-private:
+  private:
     struct Control {
         int owner = -1;
         QWidget* widget = nullptr;
@@ -334,9 +334,9 @@ private:
     void RunDragLoop(int window, bool resize) {
         auto* w = Window(window);
         if (!w || !w->windowHandle()) return;
-        const bool byManager = resize ? w->windowHandle()->startSystemResize(Qt::BottomEdge |
-                                                                              Qt::RightEdge)
-                                      : w->windowHandle()->startSystemMove();
+        const bool byManager =
+            resize ? w->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
+                   : w->windowHandle()->startSystemMove();
         const Point start = CursorPos();
         const QRect startGeometry = w->geometry();
         QElapsedTimer clock;

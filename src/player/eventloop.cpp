@@ -35,7 +35,8 @@ void handle_transport_mouse(App& app) {
                 ReactToMouse(app, report.code, *button);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -82,7 +83,8 @@ void HandleTransportWindowEvent(App& app) {
         case EventCode::KeyDown:
             if (app.event.wparam == 32) TogglePause(app);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -17,9 +17,7 @@ std::int32_t Truncate(double value) {
 }
 
 // Taking 60 away while above 59 is the remainder for any value that is above 59.
-std::int32_t Wrap60(std::int32_t v) {
-    return v > 59 ? v % 60 : v;
-}
+std::int32_t Wrap60(std::int32_t v) { return v > 59 ? v % 60 : v; }
 
 std::string Field(std::int32_t v, std::size_t width) {
     std::string digits = std::to_string(static_cast<std::uint32_t>(v));

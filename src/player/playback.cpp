@@ -9,9 +9,7 @@
 namespace minnow {
 namespace {
 
-int LimitVolume(int v) {
-    return std::clamp(v, 0, VolumeMax);
-}
+int LimitVolume(int v) { return std::clamp(v, 0, VolumeMax); }
 
 void StartPlaying(App& app) {
     auto& windows = app.platform.windows;

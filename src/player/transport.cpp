@@ -44,9 +44,7 @@ bool Running(const App& app) {
     return s == PlayState::Playing || s == PlayState::Paused;
 }
 
-bool Muted(const App& app) {
-    return app.player.muteState == MuteState::Muted;
-}
+bool Muted(const App& app) { return app.player.muteState == MuteState::Muted; }
 
 std::optional<S> NormalPicture(const App& app, ControlId button) {
     switch (button) {

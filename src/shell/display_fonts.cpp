@@ -35,9 +35,7 @@ std::string TemporaryFolderPath(App& app) {
     return folder;
 }
 
-void InstallDisplayFont(App& app) {
-    InstallDisplayFont(app, EmbeddedFile("digiface.ttf"));
-}
+void InstallDisplayFont(App& app) { InstallDisplayFont(app, EmbeddedFile("digiface.ttf")); }
 
 void InstallDisplayFont(App& app, std::span<const std::uint8_t> fontFile) {
     const std::string path = TemporaryFolderPath(app) + FontFileName;

@@ -10,9 +10,7 @@ struct Step {
     char32_t code;      // Replacement for a malformed byte
 };
 
-bool IsContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The character starting at text[at] (at < size).
 Step NextCharacter(std::string_view text, std::size_t at) {

@@ -23,9 +23,7 @@ enum class VersionField : std::uint32_t {
     Language = 4096,  // the display name of the block's language, not a string field
 };
 
-constexpr std::uint32_t Mask(VersionField f) {
-    return static_cast<std::uint32_t>(f);
-}
+constexpr std::uint32_t Mask(VersionField f) { return static_cast<std::uint32_t>(f); }
 
 // The fields of mask found in the version block of the file at path, one per line (line
 // feeds between), each as "Key:\tvalue" when withKeys is set, else the value alone. Fields

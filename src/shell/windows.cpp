@@ -69,9 +69,8 @@ void CreateTransportWindow(App& app) {
     const platform::Size screen = app.platform.desktop.ScreenSize();
     const int window = Num(WindowId::TransportWindow);
     if (!windows.OpenWindow(window, (screen.width - TransportWidth) / 2,
-                            (screen.height - TransportHeight) / 2, TransportWidth,
-                            TransportHeight, app.identity.productName,
-                            platform::WindowStyle::Transport)) {
+                            (screen.height - TransportHeight) / 2, TransportWidth, TransportHeight,
+                            app.identity.productName, platform::WindowStyle::Transport)) {
         app.platform.requesters.MessageBox("Initialize error", "Failed to create transport window",
                                            platform::BoxIcon::Error);
         // A process without a window could only be ended from outside.
@@ -79,9 +78,8 @@ void CreateTransportWindow(App& app) {
     }
     app.brushes.transportBack = pictures.MakePatternBrush(Num(SkinImage::Face));
     windows.SetBackground(window, app.brushes.transportBack);
-    windows.SetWindowHook(window, [&app](const platform::Message& m) {
-        return TransportSubclassProc(app, m);
-    });
+    windows.SetWindowHook(
+        window, [&app](const platform::Message& m) { return TransportSubclassProc(app, m); });
 
     CreateImageControls(app, WindowId::TransportWindow, kBeforeSeekBar);
     windows.CreateSeekBar(window, Num(ControlId::SeekBar), 0, 71, TransportWidth, 15,

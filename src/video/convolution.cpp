@@ -62,9 +62,7 @@ class Quantiser {
     std::vector<std::uint8_t> table_;
 };
 
-inline std::uint32_t Channel(std::uint32_t cell, int shift) {
-    return (cell >> shift) & 0xFF;
-}
+inline std::uint32_t Channel(std::uint32_t cell, int shift) { return (cell >> shift) & 0xFF; }
 
 // One cell with every neighbour clamped on its own axis, read from the array as it stands.
 // Used along the edges, where clamping is needed, and for pictures too small for an interior.

@@ -107,15 +107,9 @@ void Trap(platform::FaultHandlerFunction handler, int stallLimitMs = 10000) {
 
 #define NO_SANITIZE __attribute__((noinline, no_sanitize("address", "undefined")))
 
-NO_SANITIZE void DivideByZero() {
-    intSink = ON_THIS_LINE(7 / zero);
-}
-NO_SANITIZE void WriteThroughNull() {
-    ON_THIS_LINE(*nullPointer = 1);
-}
-NO_SANITIZE void InvalidInstruction() {
-    ON_THIS_LINE(__builtin_trap());
-}
+NO_SANITIZE void DivideByZero() { intSink = ON_THIS_LINE(7 / zero); }
+NO_SANITIZE void WriteThroughNull() { ON_THIS_LINE(*nullPointer = 1); }
+NO_SANITIZE void InvalidInstruction() { ON_THIS_LINE(__builtin_trap()); }
 NO_SANITIZE void FloatDivision() {
     feenableexcept(FE_DIVBYZERO);
     doubleSink = ON_THIS_LINE(1.0 / static_cast<double>(zero));
@@ -135,9 +129,7 @@ NO_SANITIZE int Recurse(int depth) {
     asm volatile("" : : "r"(frame) : "memory");  // keeps every frame alive: no loop
     return deeper + frame[0];
 }
-void OverflowStack() {
-    intSink = Recurse(0);
-}
+void OverflowStack() { intSink = Recurse(0); }
 void Breakpoint() {
 #if defined(__x86_64__) || defined(__i386__)
     asm volatile("int3");
@@ -224,9 +216,7 @@ class SafePointTest : public testing::TestWithParam<SafePointCase> {
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-void StartWorkerFault() {
-    std::thread(WriteThroughNull).detach();
-}
+void StartWorkerFault() { std::thread(WriteThroughNull).detach(); }
 
 // Faults with a toolkit application that runs its event loop, or stands still, afterwards.
 void FaultWithToolkit(const SafePointCase& c) {

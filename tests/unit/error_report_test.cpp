@@ -228,12 +228,8 @@ class RecordingErrorWindow : public platform::ErrorWindow {
     }
 };
 
-ErrorWindowEvent Click(int control) {
-    return {ErrorWindowEvent::Kind::ControlClick, control};
-}
-ErrorWindowEvent CloseRequest() {
-    return {ErrorWindowEvent::Kind::CloseRequest, -1};
-}
+ErrorWindowEvent Click(int control) { return {ErrorWindowEvent::Kind::ControlClick, control}; }
+ErrorWindowEvent CloseRequest() { return {ErrorWindowEvent::Kind::CloseRequest, -1}; }
 
 class ErrorDialogTest : public testing::Test {
   protected:

@@ -49,7 +49,7 @@ struct FakeWindow {
 };
 
 class FakeWindowLayer : public WindowLayer {
-public:
+  public:
     std::map<int, FakeWindow> windowsByNumber;
     std::map<int, FakeControl> controls;
     std::deque<Event> queue;  // FetchEvent pops from here
@@ -121,7 +121,9 @@ public:
         auto* w = Win(window);
         return w ? Rect{w->x, w->y, w->x + w->width, w->y + w->height} : Rect{};
     }
-    void RedrawWindow(int window) override { log.push_back("RedrawWindow " + std::to_string(window)); }
+    void RedrawWindow(int window) override {
+        log.push_back("RedrawWindow " + std::to_string(window));
+    }
     void CloseWindow(int window) override {
         log.push_back("CloseWindow " + std::to_string(window));
         windowsByNumber.erase(window);
@@ -234,9 +236,7 @@ public:
     }
     Point CursorPos() override { return cursor; }
     std::function<NativeHandle(Point)> windowAt;  // when set, answers WindowFromPoint
-    NativeHandle WindowFromPoint(Point p) override {
-        return windowAt ? windowAt(p) : underPointer;
-    }
+    NativeHandle WindowFromPoint(Point p) override { return windowAt ? windowAt(p) : underPointer; }
     NativeHandle ActiveWindow() override { return active; }
     bool ButtonsSwapped() override { return swapped; }
     bool IsButtonDown(MouseButton b) override { return buttonDown[static_cast<int>(b)]; }
@@ -267,7 +267,7 @@ public:
 
 // A media engine with a position the test moves by hand.
 class FakeMediaEngine : public MediaEngine {
-public:
+  public:
     std::vector<std::string> log;
     bool initialiseResult = true;
     bool loadResult = true;
@@ -338,7 +338,7 @@ public:
 };
 
 class FakeRequesters : public Requesters {
-public:
+  public:
     struct Box {
         std::string caption, text;
         BoxIcon icon;
@@ -367,7 +367,7 @@ public:
 };
 
 class FakeDesktop : public Desktop {
-public:
+  public:
     Size screen{1280, 1024};
     int dpi = 96;
     std::vector<std::string> urls;
@@ -398,7 +398,7 @@ public:
 };
 
 class FakeKernel : public Kernel {
-public:
+  public:
     std::string programPath = "/opt/minnow/bin/minnow";
     std::vector<int> sleeps;
     bool lockFree = true;
@@ -430,8 +430,8 @@ struct TestApp {
     FakeRequesters requesters;
     FakeDesktop desktop;
     FakeKernel kernel;
-    minnow::App app{{windows, pictures, media, requesters, desktop, kernel}, {}, {}, {}, {}, {}, {},
-                    {}};
+    minnow::App app{
+        {windows, pictures, media, requesters, desktop, kernel}, {}, {}, {}, {}, {}, {}, {}};
     TestApp() { windows.pictures = &pictures; }
 };
 

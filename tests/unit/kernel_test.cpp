@@ -40,9 +40,7 @@ void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-Bytes AsBytes(const std::string& s) {
-    return Bytes(s.begin(), s.end());
-}
+Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Lock names of their own, so that neither a running player nor a parallel test run meets them.
 std::string UniqueName(const std::string& what) {

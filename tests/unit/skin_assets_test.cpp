@@ -25,18 +25,10 @@ using Block = std::span<const std::uint8_t>;
 constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>(r) + 256u * static_cast<Colour>(g) + 65536u * static_cast<Colour>(b);
 }
-int Red(Colour c) {
-    return static_cast<int>(c & 0xFF);
-}
-int Green(Colour c) {
-    return static_cast<int>((c >> 8) & 0xFF);
-}
-int Blue(Colour c) {
-    return static_cast<int>((c >> 16) & 0xFF);
-}
-int Luma(Colour c) {
-    return (299 * Red(c) + 587 * Green(c) + 114 * Blue(c)) / 1000;
-}
+int Red(Colour c) { return static_cast<int>(c & 0xFF); }
+int Green(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Luma(Colour c) { return (299 * Red(c) + 587 * Green(c) + 114 * Blue(c)) / 1000; }
 
 constexpr Colour LcdBack = Rgb(181, 204, 255);
 constexpr Colour LcdShadow = Rgb(144, 174, 226);

@@ -89,9 +89,7 @@ platform::VersionBlockContents AllFields(std::uint16_t language = 0x0409,
     return c;
 }
 
-Bytes Block(const platform::VersionBlockContents& c) {
-    return platform::BuildVersionBlock(c);
-}
+Bytes Block(const platform::VersionBlockContents& c) { return platform::BuildVersionBlock(c); }
 
 std::optional<std::string> Text(const Bytes& block, const std::string& path) {
     auto v = platform::VerQueryValue(block, path);
