@@ -1,0 +1,293 @@
+"""Shared parts of the bench/ commands: a private X desktop, the player under a name of its
+own, the benchmark clip, driving the open-file dialog, and reading a process's CPU and memory
+from /proc.
+
+Benchmarks measure; they never fail. Each command prints its figures as a small table.
+"""
+import contextlib
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import tempfile
+import time
+
+BENCH_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.environ.get("BENCH_BUILD", "/tmp/build-bench")
+MINNOW = os.environ.get("MINNOW_BINARY", os.path.join(BUILD, "minnow"))
+MAP_WATCH = os.path.join(BUILD, "bench", "map_watch")
+FRAME_WATCH = os.path.join(BUILD, "bench", "frame_watch")
+MEDIA_CACHE = "/tmp/minnow-bench-media"
+CLIP_SECONDS, CLIP_RATE, CLIP_SIZE = 30, 30, (1280, 720)
+CLIP_LAST_FRAME = CLIP_SECONDS * CLIP_RATE - 1
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def wait_until(predicate, timeout=10.0, step=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+def display_in_use(n):
+    """A display whose lock names a live process (an X server replaces a stale lock)."""
+    try:
+        with open(f"/tmp/.X{n}-lock") as f:
+            pid = int(f.read().strip())
+    except FileNotFoundError:
+        return False
+    except (OSError, ValueError):
+        return True
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+class Desktop:
+    """Xvfb (1280 x 1024) with openbox on a free display below 10 (mpv treats :10 and above
+    as remote), a fresh home and runtime folder; torn down on exit."""
+
+    def __init__(self, window_manager=True):
+        self.window_manager = window_manager
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="minnow-bench-")
+
+    def __enter__(self):
+        for n in range(1, 10):
+            if display_in_use(n):
+                continue
+            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = self._env(n)
+            try:
+                wait_until(lambda: xvfb.poll() is not None or subprocess.run(
+                    ["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10, what="Xvfb")
+            except RuntimeError:
+                xvfb.kill()
+                xvfb.wait()
+                continue
+            if xvfb.poll() is not None:  # another process took the display first
+                continue
+            self.procs.append(xvfb)
+            self.display, self.env = f":{n}", env
+            break
+        else:
+            raise RuntimeError("no free X display below :10")
+        if self.window_manager:
+            self.procs.append(subprocess.Popen(["openbox"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            time.sleep(0.5)
+        return self
+
+    def _env(self, n):
+        env = dict(os.environ)
+        env.update(DISPLAY=f":{n}", QT_QPA_PLATFORM="xcb", HOME=os.path.join(self.tmp, "home"),
+                   XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"),
+                   XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.tmp, "cache"))
+        for d in ("home", "run", "config", "cache"):
+            os.makedirs(os.path.join(self.tmp, d), mode=0o700, exist_ok=True)
+        return env
+
+    def __exit__(self, *exc):
+        # SIGTERM: Xvfb removes its lock file and socket only when it ends on its own.
+        for p in reversed(self.procs):
+            with contextlib.suppress(Exception):
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait(5)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def xdotool(self, *args, check=True):
+        r = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        if check and r.returncode != 0:
+            raise RuntimeError(f"xdotool {args}: {r.stderr}")
+        return r.stdout.strip()
+
+    def click(self, x, y, hold=0.1):
+        """Held for a moment, long enough for the player's 10 ms polling to see it."""
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("mousedown", 1)
+        time.sleep(hold)
+        self.xdotool("mouseup", 1)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", 50, *keys)
+
+    def find_windows(self, name=None, pid=None, visible=True):
+        args = ["search"] + (["--onlyvisible"] if visible else [])
+        if pid is not None:
+            args += ["--pid", pid]
+        if name is not None:
+            args += ["--name", f"^{name}$"]
+        out = self.xdotool(*args, check=False)
+        return [int(w) for w in out.split()] if out else []
+
+    def wait_window(self, name, timeout=15.0):
+        return wait_until(lambda: self.find_windows(name), timeout, what=f"window {name!r}")[0]
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def title(self, window):
+        return self.xdotool("getwindowname", window, check=False)
+
+    def clipboard(self, text):
+        p = subprocess.Popen(["xclip", "-selection", "clipboard"], stdin=subprocess.PIPE, env=self.env)
+        p.communicate(text.encode())
+
+
+def private_minnow(desktop):
+    """The player under a name of its own: one copy runs per program file name and user, and
+    other engineers' players may be running on this machine."""
+    path = os.path.join(desktop.tmp, f"minnow-bench-{os.getpid()}")
+    if not os.path.exists(path):
+        shutil.copy2(MINNOW, path)
+    return path
+
+
+def bench_clip():
+    """The 30 s 1280 x 720 H.264 30 fps clip, video only, made once by ffmpeg and kept. Its top
+    sixth carries the frame number as a bar code for frame_watch: twelve blocks, 0..9 the bits
+    (white = 1), 10 white, 11 black."""
+    os.makedirs(MEDIA_CACHE, exist_ok=True)
+    path = os.path.join(MEDIA_CACHE, "bar-1280x720-30fps-30s.mp4")
+    if os.path.exists(path):
+        return path
+    w, h = CLIP_SIZE
+    band = h // 6
+    chain = [f"testsrc2=size={w}x{h}:rate={CLIP_RATE}:duration={CLIP_SECONDS}",
+             f"drawbox=x=0:y=0:w={w}:h={band}:color=black:t=fill"]
+    for b in range(11):
+        x0, x1 = b * w // 12, (b + 1) * w // 12
+        enable = f":enable='mod(floor(n/{1 << b}),2)'" if b < 10 else ""
+        chain.append(f"drawbox=x={x0}:y=0:w={x1 - x0}:h={band}:color=white:t=fill{enable}")
+    tmp = path + ".part.mp4"
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", ",".join(chain), "-c:v", "libx264",
+                    "-preset", "medium", "-pix_fmt", "yuv420p", "-g", "60", tmp], check=True)
+    os.replace(tmp, path)
+    return path
+
+
+def open_file(d, transport, path):
+    """Clicks the eject key at (251, 57) and pastes the path into the dialog's file name."""
+    x, y, _, _ = d.geometry(transport)
+    d.click(x + 251, y + 57)
+    dialog = d.wait_window("Open")
+    d.xdotool("windowactivate", "--sync", dialog, check=False)
+    time.sleep(0.3)
+    d.clipboard(path)
+    d.key("ctrl+a", "ctrl+v")
+    time.sleep(0.2)
+    d.key("Return")
+    wait_until(lambda: not d.find_windows("Open"), 10, what="the dialog to close")
+
+
+class Minnow:
+    """The player on a desktop: started, its transport window found once faded in."""
+
+    def __init__(self, desktop, extra_env=None, log=None):
+        env = dict(desktop.env)
+        env.update(extra_env or {})
+        self.desktop = desktop
+        self.log = open(log or os.devnull, "w")
+        self.proc = subprocess.Popen([private_minnow(desktop)], env=env, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+        self.pid = self.proc.pid
+        self.transport = desktop.wait_window("Minnow Player")
+        time.sleep(0.7)  # the fade-in
+
+    def video_window(self):
+        """The other visible top-level window of the process (not the transport, no dialog)."""
+        def find():
+            for w in self.desktop.find_windows(pid=self.pid):
+                if w != self.transport and self.desktop.title(w) not in ("Minnow Player", "Open"):
+                    return w
+            return None
+        return wait_until(find, 10, what="the video window")
+
+    def quit(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.quit()
+
+
+def cpu_seconds(pid):
+    """User + system CPU of a process and of its waited-for children, from /proc/PID/stat."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    utime, stime, cutime, cstime = (int(v) for v in fields[11:15])
+    return (utime + stime + cutime + cstime) / TICK
+
+
+def status_kb(pid, key):
+    """A kB value (VmRSS, VmHWM, ...) from /proc/PID/status."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def parse_watch(text):
+    """frame_watch's "key value" lines as a dict (values kept as text)."""
+    out = {}
+    for line in text.splitlines():
+        key, _, value = line.partition(" ")
+        out[key] = value
+    return out
+
+
+def gst_qos_drops(log_path):
+    """Frames dropped by a GStreamer pipeline, from its QoS messages (GST_DEBUG=GST_BUS:5): the
+    highest count each element reported, summed. A message bubbling up through nested bins is
+    logged once per bus; the per-element maximum counts it once."""
+    drops = {}
+    if not os.path.exists(log_path):
+        return None
+    with open(log_path, errors="replace") as f:
+        for line in f:
+            if "posting on bus qos message" not in line:
+                continue
+            element = line.split("element '", 1)[1].split("'", 1)[0] if "element '" in line else "?"
+            if "dropped=(guint64)" in line:
+                n = int(line.split("dropped=(guint64)", 1)[1].split(";", 1)[0].split(",", 1)[0])
+                drops[element] = max(drops.get(element, 0), n)
+    return sum(drops.values()), drops
+
+
+def table(rows, header):
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    line = lambda r: "  ".join(str(v).rjust(w) if i else str(v).ljust(w) for i, (v, w) in enumerate(zip(r, widths)))
+    print(line(header))
+    for r in rows:
+        print(line(r))
