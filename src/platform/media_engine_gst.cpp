@@ -1,0 +1,580 @@
+#include "platform/media_engine_gst.h"
+
+#include <gst/audio/streamvolume.h>
+#include <gst/video/video.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/media_engine_factory.h"
+
+namespace platform {
+
+namespace {
+
+// playbin's GstPlayFlags (the enum is private to the plugin).
+constexpr guint PlayVideo = 1u << 0;
+constexpr guint PlayAudio = 1u << 1;  // keep: without it audio-only media lose their duration
+constexpr guint PlaySoftVolume = 1u << 4;
+constexpr guint PlayDeinterlace = 1u << 9;
+
+constexpr const char* NeededElements[] = {"playbin", "appsink", "videoconvert", "audioconvert",
+                                          "volume"};
+
+bool HasElement(const char* name) {
+    GstElementFactory* factory = gst_element_factory_find(name);
+    if (!factory) return false;
+    gst_object_unref(factory);
+    return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The audio sink: the desktop's default, or a stand-in that still keeps real time.
+GstElement* MakeAudioSink(bool standIn) {
+    if (!standIn)
+        if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) return sink;
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
+GstElement* MakeVideoSink() {
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!sink) return nullptr;
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    // qos lets late decoders skip frames instead of drifting behind the sound.
+    g_object_set(sink, "caps", caps, "sync", TRUE, "qos", TRUE, "max-lateness",
+                 gint64{20 * GST_MSECOND}, "enable-last-sample", FALSE, nullptr);
+    gst_caps_unref(caps);
+    return sink;
+}
+
+bool ContainsElement(GstElement* bin, const char* factoryName) {
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(bin));
+    GValue item = G_VALUE_INIT;
+    bool found = false;
+    while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* factory = gst_element_get_factory(element);
+        found = factory && std::strcmp(GST_OBJECT_NAME(factory), factoryName) == 0;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return found;
+}
+
+// decodebin drops an error that a demuxer posts while it is being started (a file cut inside
+// its header), and preroll then waits for ever. Such a demuxer's task has stopped pulling.
+bool DemuxerGaveUp(GstElement* pipeline) {
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    bool gaveUp = false;
+    while (!gaveUp && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* factory = gst_element_get_factory(element);
+        const char* klass =
+            factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : "";
+        if (klass && std::strstr(klass, "Demux")) {
+            if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
+                gaveUp = GST_PAD_MODE(pad) == GST_PAD_MODE_PULL &&
+                         gst_pad_get_task_state(pad) == GST_TASK_PAUSED;
+                gst_object_unref(pad);
+            }
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return gaveUp;
+}
+
+}  // namespace
+
+GstMediaEngine::~GstMediaEngine() { Free(); }
+
+bool GstMediaEngine::Initialise() {
+    if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
+    for (const char* name : NeededElements)
+        if (!HasElement(name)) return false;
+    return HasElement("autoaudiosink") || HasElement("fakesink");
+}
+
+bool GstMediaEngine::Load(const std::string& path) {
+    Free();
+    if (!IsRegularFile(path)) return false;
+    gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
+    if (!uri) return false;
+    bool ready = false;
+    // A sound device that fails gets a second try with the stand-in sink.
+    for (bool standIn : {false, true}) {
+        ready = Build(uri, standIn) && WaitUntilReady();
+        bool soundFailed;
+        {
+            std::lock_guard lock(mutex_);
+            soundFailed = audioFailed_;
+        }
+        if (ready || standIn || !soundFailed) break;
+        Free();
+    }
+    g_free(uri);
+    if (!ready) {
+        Free();
+        return false;
+    }
+    ReadFacts();
+    return true;
+}
+
+bool GstMediaEngine::Build(const std::string& uri, bool standInAudio) {
+    pipeline_ = gst_element_factory_make("playbin", nullptr);
+    if (!pipeline_) return false;
+    gst_object_ref_sink(pipeline_);
+    videoSink_ = MakeVideoSink();
+    audioSink_ = MakeAudioSink(standInAudio);
+    if (videoSink_) gst_object_ref_sink(videoSink_);
+    if (audioSink_) gst_object_ref_sink(audioSink_);
+    if (!videoSink_ || !audioSink_) return false;
+
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &GstMediaEngine::OnPreroll;
+    callbacks.new_sample = &GstMediaEngine::OnSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(videoSink_), &callbacks, this, nullptr);
+
+    g_object_set(pipeline_, "uri", uri.c_str(), "video-sink", videoSink_, "audio-sink", audioSink_,
+                 "flags", PlayVideo | PlayAudio | PlaySoftVolume | PlayDeinterlace, nullptr);
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, &GstMediaEngine::OnBusMessage, this, nullptr);
+    gst_object_unref(bus);
+    return true;
+}
+
+bool GstMediaEngine::WaitUntilReady() {
+    {
+        std::lock_guard lock(mutex_);
+        asyncDone_ = 0, lastStreamTime_ = -1, exactStart_ = -1;
+        ended_ = failed_ = audioFailed_ = firstAfterFlush_ = landedLate_ = false;
+    }
+    GstStateChangeReturn change = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    if (change == GST_STATE_CHANGE_FAILURE) return false;
+    if (change != GST_STATE_CHANGE_ASYNC) return true;
+    Clock::time_point end = Clock::now() + LoadTimeout;
+    int stalled = 0;  // checks in a row that found the demuxer stopped
+    std::unique_lock lock(mutex_);
+    while (asyncDone_ == 0 && !failed_ && Clock::now() < end) {
+        changed_.wait_for(lock, StallCheck);
+        if (asyncDone_ > 0 || failed_) break;
+        lock.unlock();
+        stalled = DemuxerGaveUp(pipeline_) ? stalled + 1 : 0;
+        lock.lock();
+        if (stalled >= StalledChecks) return false;
+    }
+    return !failed_ && asyncDone_ > 0;
+}
+
+void GstMediaEngine::ReadFacts() {
+    run_ = Run::Stopped;
+    endOfStream_ = seekPending_ = placed_ = hasPictures_ = false;
+    width_ = height_ = 0;
+    int pictureRate = 0;
+    if (GstPad* pad = gst_element_get_static_pad(videoSink_, "sink")) {
+        if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+            GstVideoInfo info;
+            if (gst_video_info_from_caps(&info, caps)) {
+                hasPictures_ = true;
+                width_ = GST_VIDEO_INFO_WIDTH(&info);
+                height_ = GST_VIDEO_INFO_HEIGHT(&info);
+                int num = GST_VIDEO_INFO_FPS_N(&info), den = GST_VIDEO_INFO_FPS_D(&info);
+                if (num > 0 && den > 0) pictureRate = std::max(1, (num + den / 2) / den);
+            }
+            gst_caps_unref(caps);
+        }
+        gst_object_unref(pad);
+    }
+    gint64 duration = -1;
+    if (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration)) duration = -1;
+    if (pictureRate > 0)
+        rate_ = pictureRate;
+    else if (!hasPictures_ || duration > 0)
+        rate_ = NominalAudioRate;  // no pictures, or pictures without a fixed rate
+    else
+        rate_ = 0;  // a still picture: nothing to time
+    length_ = duration > 0 ? FramesIn(duration) : 0;
+    // Program streams count from their first time stamp (often 0.5 s), and their duration
+    // is measured from there too.
+    gint64 position = 0;
+    origin_ = gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) && position > 0
+                  ? position
+                  : 0;
+    programStream_ = ContainsElement(pipeline_, "mpegpsdemux");
+    if (programStream_) {
+        {
+            std::lock_guard lock(mutex_);
+            tolerance_ = GST_SECOND / (2 * std::max(rate_, 1));
+        }
+        for (GstElement* sink : {videoSink_, audioSink_}) {
+            GstPad* pad = gst_element_get_static_pad(sink, "sink");
+            if (!pad) continue;
+            auto types = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                                      GST_PAD_PROBE_TYPE_EVENT_FLUSH);
+            gst_pad_add_probe(pad, types, &GstMediaEngine::OnSinkEvent, this, nullptr);
+            gst_object_unref(pad);
+        }
+    }
+}
+
+void GstMediaEngine::Free() {
+    if (!pipeline_) return;
+    gst_element_set_state(pipeline_, GST_STATE_NULL);  // joins the streaming threads
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+    if (videoSink_) gst_object_unref(videoSink_);
+    if (audioSink_) gst_object_unref(audioSink_);
+    videoSink_ = audioSink_ = nullptr;
+    VideoOutput* target = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(target, target_);
+    }
+    if (target) target->ClearFrame();
+    output_ = nullptr;
+    run_ = Run::Stopped;
+    rate_ = length_ = width_ = height_ = 0;
+    origin_ = 0;
+    hasPictures_ = programStream_ = placed_ = seekPending_ = endOfStream_ = false;
+}
+
+void GstMediaEngine::Play(VideoOutput* target) {
+    if (!IsLoaded()) return;
+    {
+        std::lock_guard lock(mutex_);
+        target_ = target;
+    }
+    output_ = target;
+    if (output_ && placed_)
+        output_->SetPlacement(placement_.x, placement_.y, placement_.width, placement_.height);
+    Poll();
+    endOfStream_ = false;
+    SeekToFrame(0);
+    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    run_ = Run::Playing;
+}
+
+void GstMediaEngine::Pause() {
+    Poll();
+    if (!IsLoaded() || run_ != Run::Playing) return;
+    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    run_ = Run::Paused;
+}
+
+void GstMediaEngine::Resume() {
+    Poll();
+    if (!IsLoaded() || run_ != Run::Paused) return;
+    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    run_ = Run::Playing;
+}
+
+void GstMediaEngine::Stop() {
+    Poll();
+    if (!IsLoaded()) return;
+    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    SeekToFrame(0);
+    run_ = Run::Stopped;
+}
+
+void GstMediaEngine::Seek(int frame) {
+    Poll();
+    if (!IsLoaded() || rate_ <= 0) return;
+    SeekToFrame(std::clamp(frame, 0, length_));
+}
+
+// MPEG program streams land up to a second late on an accurate seek: the demuxer starts
+// reading after the key picture the decoder needs. There the seek starts seekLead_ earlier,
+// and the sinks' segments are moved to the target (OnSinkEvent), so they drop what comes
+// before it and play the target at once.
+void GstMediaEngine::SeekToFrame(int frame) {
+    seekFrame_ = frame;
+    seekTime_ = TimeOfFrame(frame);
+    seekLead_ = InitialSeekLead;
+    StartSeek();
+}
+
+void GstMediaEngine::StartSeek() {
+    std::int64_t start = seekTime_;
+    if (programStream_) start = std::max<std::int64_t>(0, seekTime_ - seekLead_);
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = failed_ = false;
+        seekMark_ = asyncDone_;
+        exactStart_ = programStream_ ? seekTime_ : -1;
+        landedLate_ = false;
+        firstAfterFlush_ = true;
+    }
+    seekStarted_ = Clock::now();
+    auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    seekPending_ = gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, flags, start);
+}
+
+// A seek is done once the medium has prerolled again. A program stream that still came in
+// late (a long group of pictures) is sought again from further back: when its first picture
+// came after the target, or none came at all. Then the demuxer started past the last key
+// picture before the target; the decoder reports an error at the end of the file, or preroll
+// stalls with the sound waiting, so no picture in PictureWait counts too.
+void GstMediaEngine::SettleSeek() {
+    if (!seekPending_) return;
+    bool pictureDue = programStream_ && hasPictures_ && seekFrame_ < length_ - 1;
+    bool prerolled, late, noPicture;
+    {
+        std::lock_guard lock(mutex_);
+        prerolled = asyncDone_ != seekMark_;
+        noPicture = firstAfterFlush_ || lastStreamTime_ < 0;
+        late = landedLate_ || (pictureDue && noPicture && (failed_ || ended_));
+    }
+    if (pictureDue && seekLead_ < MaxSeekLead) {
+        if (late || (noPicture && Clock::now() - seekStarted_ > PictureWait)) {
+            seekLead_ *= 2;
+            StartSeek();
+            // An error from the decoder leaves the pipeline's state change failed; asking
+            // for the state again lets it complete.
+            gst_element_set_state(pipeline_,
+                                  run_ == Run::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+            return;
+        }
+        if (noPicture) return;  // still on its way
+    }
+    if (prerolled) seekPending_ = false;
+}
+
+void GstMediaEngine::Poll() {
+    if (!IsLoaded()) return;
+    SettleSeek();
+    CheckForEnd();
+}
+
+int GstMediaEngine::Status() {
+    Poll();
+    if (!IsLoaded()) return 0;
+    switch (run_) {
+        case Run::Paused:
+            return -1;
+        case Run::Stopped:
+            return 0;
+        case Run::Playing:
+            return CurrentFrame();
+    }
+    return 0;
+}
+
+int GstMediaEngine::CurrentFrame() {
+    if (seekPending_) return seekFrame_;
+    // Once the pictures have ended the sound may go on: follow the clock then.
+    std::int64_t ns = -1;
+    if (hasPictures_ && !gst_app_sink_is_eos(GST_APP_SINK(videoSink_))) {
+        std::lock_guard lock(mutex_);
+        ns = lastStreamTime_;
+    }
+    if (ns < 0) {
+        gint64 position = 0;
+        if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position)) ns = position;
+    }
+    return ns < 0 ? 0 : std::clamp(FrameAt(ns), 0, length_);
+}
+
+bool GstMediaEngine::TakeEndOfStream() {
+    Poll();
+    bool ended = endOfStream_;
+    endOfStream_ = false;
+    return ended;
+}
+
+// The end (or a playback error) seen by the bus handler stops a playing medium.
+void GstMediaEngine::CheckForEnd() {
+    bool ended;
+    {
+        std::lock_guard lock(mutex_);
+        ended = ended_ || failed_;
+        ended_ = failed_ = false;
+    }
+    if (!ended || run_ != Run::Playing) return;
+    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    run_ = Run::Stopped;
+    endOfStream_ = true;
+}
+
+void GstMediaEngine::SetAudio(int volume, int /*balance*/) {
+    if (!IsLoaded()) return;
+    double level = std::clamp(volume, 0, 100) / 100.0;
+    double linear = gst_stream_volume_convert_volume(GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                                     GST_STREAM_VOLUME_FORMAT_LINEAR, level);
+    g_object_set(pipeline_, "volume", linear, nullptr);
+}
+
+void GstMediaEngine::PlaceVideo(int x, int y, int width, int height) {
+    if (!IsLoaded()) return;
+    placement_ = Placement{x, y, width, height};
+    placed_ = true;
+    if (output_) output_->SetPlacement(x, y, width, height);
+}
+
+int GstMediaEngine::PictureWidth() {
+    if (!IsLoaded()) return 0;
+    return hasPictures_ ? width_ : -1;
+}
+
+int GstMediaEngine::PictureHeight() {
+    if (!IsLoaded()) return 0;
+    return hasPictures_ ? height_ : -1;
+}
+
+int GstMediaEngine::FramesIn(std::int64_t ns) const {
+    int rate = rate_ > 0 ? rate_ : NominalAudioRate;
+    return static_cast<int>(std::llround(static_cast<double>(ns) * rate / GST_SECOND));
+}
+
+int GstMediaEngine::FrameAt(std::int64_t streamTime) const {
+    return FramesIn(streamTime - origin_);
+}
+
+std::int64_t GstMediaEngine::TimeOfFrame(int frame) const {
+    int rate = rate_ > 0 ? rate_ : NominalAudioRate;
+    return origin_ + static_cast<std::int64_t>(
+                         gst_util_uint64_scale_int(static_cast<guint64>(frame), GST_SECOND, rate));
+}
+
+GstFlowReturn GstMediaEngine::OnPreroll(GstAppSink* sink, gpointer self) {
+    if (GstSample* sample = gst_app_sink_pull_preroll(sink)) {
+        static_cast<GstMediaEngine*>(self)->TakeSample(sample);
+        gst_sample_unref(sample);
+    }
+    return GST_FLOW_OK;
+}
+
+GstFlowReturn GstMediaEngine::OnSample(GstAppSink* sink, gpointer self) {
+    if (GstSample* sample = gst_app_sink_pull_sample(sink)) {
+        static_cast<GstMediaEngine*>(self)->TakeSample(sample);
+        gst_sample_unref(sample);
+    }
+    return GST_FLOW_OK;
+}
+
+// Streaming thread: note the picture's stream time and hand one copy of it to the surface.
+void GstMediaEngine::TakeSample(GstSample* sample) {
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    if (!buffer || !segment) return;
+    std::int64_t ns = -1;
+    if (GST_BUFFER_PTS_IS_VALID(buffer)) {
+        guint64 streamTime =
+            gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        if (streamTime != GST_CLOCK_TIME_NONE) ns = static_cast<std::int64_t>(streamTime);
+    }
+    VideoOutput* target;
+    {
+        std::lock_guard lock(mutex_);
+        if (firstAfterFlush_) {
+            // A program-stream seek that came in late is sought again; keep its picture hidden.
+            firstAfterFlush_ = false;
+            landedLate_ = exactStart_ >= 0 && ns > exactStart_ + tolerance_;
+            if (landedLate_) return;
+        }
+        if (ns >= 0) lastStreamTime_ = ns;
+        target = target_;
+    }
+    if (!target) return;
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return;
+    GstVideoFrame source;
+    if (!gst_video_frame_map(&source, &info, buffer, GST_MAP_READ)) return;
+    auto frame = std::make_shared<VideoFrame>();
+    frame->width = GST_VIDEO_FRAME_WIDTH(&source);
+    frame->height = GST_VIDEO_FRAME_HEIGHT(&source);
+    frame->stride = frame->width * 4;
+    const auto* from = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 0));
+    auto rowBytes = static_cast<std::size_t>(frame->stride);
+    auto fromStride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&source, 0));
+    if (fromStride == rowBytes) {
+        frame->pixels.assign(from, from + rowBytes * frame->height);
+    } else {
+        frame->pixels.reserve(rowBytes * frame->height);
+        for (int row = 0; row < frame->height; ++row, from += fromStride)
+            frame->pixels.insert(frame->pixels.end(), from, from + rowBytes);
+    }
+    gst_video_frame_unmap(&source);
+    target->PresentFrame(std::move(frame));
+}
+
+// Streaming thread of a program stream: a segment that starts before the sought target is
+// moved to start there, so the sink drops the pictures and sound before it and the clock
+// starts at the target.
+GstPadProbeReturn GstMediaEngine::OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    auto* engine = static_cast<GstMediaEngine*>(self);
+    std::int64_t target;
+    {
+        std::lock_guard lock(engine->mutex_);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP &&
+            GST_PAD_PARENT(pad) == GST_ELEMENT(engine->videoSink_)) {
+            engine->firstAfterFlush_ = true;
+            engine->landedLate_ = false;
+        }
+        target = engine->exactStart_;
+    }
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT) return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    if (target < 0 || segment->format != GST_FORMAT_TIME || segment->rate <= 0 ||
+        static_cast<std::int64_t>(segment->start) >= target ||
+        (segment->stop != GST_CLOCK_TIME_NONE && static_cast<std::int64_t>(segment->stop) < target))
+        return GST_PAD_PROBE_OK;
+    GstSegment moved;
+    gst_segment_copy_into(segment, &moved);
+    if (moved.time != GST_CLOCK_TIME_NONE) moved.time += target - moved.start;
+    moved.start = moved.position = target;
+    GstEvent* replacement = gst_event_new_segment(&moved);
+    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = replacement;
+    return GST_PAD_PROBE_OK;
+}
+
+// Any thread: note what the UI thread must know and drop the message.
+GstBusSyncReply GstMediaEngine::OnBusMessage(GstBus*, GstMessage* message, gpointer self) {
+    auto* engine = static_cast<GstMediaEngine*>(self);
+    switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ASYNC_DONE: {
+            std::lock_guard lock(engine->mutex_);
+            ++engine->asyncDone_;
+            break;
+        }
+        case GST_MESSAGE_EOS: {
+            std::lock_guard lock(engine->mutex_);
+            engine->ended_ = true;
+            break;
+        }
+        case GST_MESSAGE_ERROR: {
+            bool fromSound = gst_object_has_as_ancestor(GST_MESSAGE_SRC(message),
+                                                        GST_OBJECT(engine->audioSink_));
+            std::lock_guard lock(engine->mutex_);
+            engine->failed_ = true;
+            engine->audioFailed_ = engine->audioFailed_ || fromSound;
+            break;
+        }
+        default:
+            return GST_BUS_DROP;
+    }
+    engine->changed_.notify_all();
+    return GST_BUS_DROP;
+}
+
+std::unique_ptr<MediaEngine> MakeGstMediaEngine() { return std::make_unique<GstMediaEngine>(); }
+
+}  // namespace platform

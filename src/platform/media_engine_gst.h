@@ -1,0 +1,137 @@
+// MediaEngine on GStreamer's playbin. Pictures go to an appsink as 32-bit BGRx and are handed,
+// one copy each, to the VideoOutput given to Play(); sound goes to the default audio sink
+// (a clocked fake sink where there is none).
+//
+// Threads: every call runs on the UI thread and never blocks for long (Load waits at most
+// LoadTimeout for the medium to be ready). GStreamer's streaming threads deliver frames and
+// bus messages; they touch only the state behind mutex_.
+//
+// Frame numbers come from each picture's stream time at the medium's whole frame rate.
+// Media without pictures count frames at NominalAudioRate.
+#pragma once
+
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "platform/media_engine.h"
+
+namespace platform {
+
+class GstMediaEngine final : public MediaEngine {
+  public:
+    static constexpr int NominalAudioRate = 25;
+    static constexpr std::chrono::milliseconds LoadTimeout{5000};
+    // While loading, how often to look for a demuxer that stopped without a word, and how
+    // many looks in a row that find it stopped fail the load.
+    static constexpr std::chrono::milliseconds StallCheck{100};
+    static constexpr int StalledChecks = 4;
+    // Program-stream seeks start this far before the target, doubled while they land late
+    // or show no picture within PictureWait.
+    static constexpr std::int64_t InitialSeekLead = 2 * GST_SECOND;
+    static constexpr std::int64_t MaxSeekLead = 32 * GST_SECOND;
+    static constexpr std::chrono::milliseconds PictureWait{300};
+
+    GstMediaEngine() = default;
+    ~GstMediaEngine() override;
+    GstMediaEngine(const GstMediaEngine&) = delete;
+    GstMediaEngine& operator=(const GstMediaEngine&) = delete;
+
+    // False when GStreamer cannot start or its registry lacks playbin, appsink, videoconvert,
+    // audioconvert, volume, or both autoaudiosink and fakesink.
+    bool Initialise() override;
+    bool Load(const std::string& path) override;
+    // Also clears the surface given to Play().
+    void Free() override;
+    bool IsLoaded() const override { return pipeline_ != nullptr; }
+    // The target must stay alive until Free(), the next Load() or the next Play().
+    void Play(VideoOutput* target) override;
+    void Pause() override;
+    void Resume() override;
+    void Stop() override;
+    // Frames outside 0..Length() are clamped. A playing medium keeps playing.
+    void Seek(int frame) override;
+    // A playback error counts as the end of the medium.
+    int Status() override;
+    int Length() override { return IsLoaded() ? length_ : 0; }
+    int FrameRate() override { return IsLoaded() ? rate_ : 0; }
+    bool TakeEndOfStream() override;
+    // Volume is mapped on a cubic (perceived loudness) scale; balance is ignored, the sound
+    // stays centred.
+    void SetAudio(int volume, int balance) override;
+    // Passed on to the surface; kept until Free() and given to the next Play() target too.
+    void PlaceVideo(int x, int y, int width, int height) override;
+    int PictureWidth() override;
+    int PictureHeight() override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    enum class Run { Stopped, Playing, Paused };
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    static GstFlowReturn OnPreroll(GstAppSink* sink, gpointer self);
+    static GstFlowReturn OnSample(GstAppSink* sink, gpointer self);
+    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+    static GstPadProbeReturn OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void TakeSample(GstSample* sample);
+
+    bool Build(const std::string& uri, bool standInAudio);
+    bool WaitUntilReady();
+    void ReadFacts();
+    void SeekToFrame(int frame);
+    void StartSeek();
+    void SettleSeek();
+    void CheckForEnd();
+    void Poll();  // applies what the streaming threads reported
+    int CurrentFrame();
+    int FramesIn(std::int64_t ns) const;
+    int FrameAt(std::int64_t streamTime) const;
+    std::int64_t TimeOfFrame(int frame) const;  // stream time
+
+    GstElement* pipeline_ = nullptr;
+    GstElement* videoSink_ = nullptr;  // our own reference, besides playbin's
+    Run run_ = Run::Stopped;
+    GstElement* audioSink_ = nullptr;  // our own reference, besides playbin's
+    int rate_ = 0;
+    int length_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasPictures_ = false;
+    bool programStream_ = false;  // MPEG program stream: seeks start early, see SeekToFrame
+    std::int64_t origin_ = 0;     // ns: stream time of frame 0
+    bool placed_ = false;
+    Placement placement_;
+    VideoOutput* output_ = nullptr;  // UI thread's copy of target_
+    // After a seek, Status reports the target until the medium has settled there.
+    bool seekPending_ = false;
+    int seekFrame_ = 0;
+    std::int64_t seekTime_ = 0;
+    unsigned seekMark_ = 0;
+    std::int64_t seekLead_ = 0;  // ns: how far before the target a program-stream seek starts
+    Clock::time_point seekStarted_;
+
+    // Shared with the streaming threads.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    VideoOutput* target_ = nullptr;
+    std::int64_t lastStreamTime_ = -1;  // ns of the last picture, -1 before the first
+    // Program streams only.
+    std::int64_t exactStart_ = -1;  // ns: the sinks' segments start here
+    std::int64_t tolerance_ = 0;    // ns: half a frame
+    bool firstAfterFlush_ = false;  // the next picture is the first after a seek
+    bool landedLate_ = false;       // the last seek's first picture came after the target
+    unsigned asyncDone_ = 0;        // count of ASYNC_DONE messages
+    bool ended_ = false;
+    bool failed_ = false;
+    bool audioFailed_ = false;  // the error came from the sound sink
+    bool endOfStream_ = false;  // for TakeEndOfStream (UI thread only)
+};
+
+}  // namespace platform

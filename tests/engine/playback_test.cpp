@@ -1,0 +1,157 @@
+// Playing: from the start, in real time, to the end; pausing, resuming and stopping; the
+// surface's placement and its clearing.
+#include <algorithm>
+#include <thread>
+
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+std::string ParamName(const ::testing::TestParamInfo<Medium>& info) { return NameOf(info.param); }
+
+class PlayThroughTest : public EngineTest, public ::testing::WithParamInterface<Medium> {};
+
+TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
+    Medium medium = GetParam();
+    LoadQuiet(medium);
+    int length = engine->Length();
+    Clock::time_point start = Clock::now();
+    engine->Play(&output);
+
+    int ends = 0, highest = 0, previous = 0, backwards = 0;
+    Clock::time_point limit = start + milliseconds(6000);
+    while (ends == 0 && Clock::now() < limit) {
+        int status = engine->Status();
+        ends += engine->TakeEndOfStream();
+        if (ends) break;
+        if (status < previous) ++backwards;
+        previous = status, highest = std::max(highest, status);
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    ASSERT_EQ(ends, 1) << "no end within the time";
+    EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
+    EXPECT_EQ(engine->Status(), 0);           // the end stops the medium
+    EXPECT_EQ(backwards, 0);
+    // The player stops a medium when Status reads Length - 2.
+    EXPECT_GE(highest, length - 2);
+    EXPECT_LE(highest, length);
+    // Real time, also where the sound goes to a stand-in sink.
+    EXPECT_GT(seconds, SecondsOf(medium) * 0.8);
+    if (HasPictures(medium)) {
+        EXPECT_EQ(output.BadFrames(), 0);
+        EXPECT_GE(output.Frames(), length * 8 / 10);
+        EXPECT_EQ(output.FirstNumber(), 0);
+        EXPECT_GE(output.LastNumber(), length - 3);
+    } else {
+        EXPECT_EQ(output.Frames(), 0);
+    }
+
+    // Play after the end starts again from the beginning.
+    output.Forget();
+    engine->Play(&output);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+    if (HasPictures(medium)) {
+        EXPECT_EQ(output.FirstNumber(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlayThroughTest,
+                         ::testing::Values(Medium::Avi, Medium::Mpeg, Medium::Wmv, Medium::Mp4,
+                                           Medium::Mp3, Medium::Wav),
+                         ParamName);
+
+class PauseStopTest : public EngineTest, public ::testing::WithParamInterface<Medium> {};
+
+TEST_P(PauseStopTest, PauseHoldsTheFrameAndStopRewinds) {
+    Medium medium = GetParam();
+    LoadQuiet(medium);
+    engine->Play(&output);
+    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 10; }));
+    int before = engine->Status();
+
+    engine->Pause();
+    EXPECT_EQ(engine->Status(), -1);
+    // Let the pause settle: the sink may take one more picture to hold.
+    PollUntil([] { return false; }, milliseconds(150));
+    int frames = output.Frames(), shown = output.LastNumber();
+    PollUntil([] { return false; }, milliseconds(250));
+    EXPECT_EQ(engine->Status(), -1);
+    EXPECT_EQ(output.Frames(), frames);  // nothing plays while paused
+
+    engine->Resume();
+    int resumed = engine->Status();
+    EXPECT_GE(resumed, before);  // carries on, does not restart
+    EXPECT_LE(resumed, before + 3);
+    if (HasPictures(medium)) {  // Status names the time of the picture on screen
+        EXPECT_NEAR(resumed, shown + PictureStart(medium) * FixtureRate, 1);
+    }
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() > resumed; }));
+
+    engine->Stop();
+    EXPECT_EQ(engine->Status(), 0);
+    engine->Pause();  // only while playing
+    EXPECT_EQ(engine->Status(), 0);
+    engine->Resume();  // only while paused
+    PollUntil([] { return false; }, milliseconds(200));
+    EXPECT_EQ(engine->Status(), 0);
+
+    output.Forget();
+    engine->Play(&output);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 2; }));
+    if (HasPictures(medium)) {
+        EXPECT_EQ(output.FirstNumber(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PauseStopTest,
+                         ::testing::Values(Medium::Avi, Medium::Mpeg, Medium::Wmv, Medium::Mp4,
+                                           Medium::Mp3),
+                         ParamName);
+
+// What the player's stop button does: seek to frame 1, then stop.
+TEST_F(EngineTest, SeekThenStopRestsAtZeroAndPlaysFromTheStart) {
+    LoadQuiet(Medium::Mpeg);
+    engine->Play(&output);
+    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+    engine->Seek(1);
+    engine->Stop();
+    EXPECT_EQ(engine->Status(), 0);
+    PollUntil([] { return false; }, milliseconds(200));
+    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_FALSE(engine->TakeEndOfStream());
+
+    output.Forget();
+    engine->Play(&output);
+    EXPECT_TRUE(PollUntil([&] { return output.Frames() > 0; }));
+    EXPECT_EQ(output.FirstNumber(), 0);
+}
+
+TEST_F(EngineTest, PlacementReachesTheSurfaceAndFreeClearsIt) {
+    LoadQuiet(Medium::Avi);
+    engine->PlaceVideo(4, 15, 320, 240);  // before Play: kept for the surface
+    engine->Play(&output);
+    EXPECT_EQ(output.Placement(), (std::array<int, 4>{4, 15, 320, 240}));
+    engine->PlaceVideo(0, 0, 800, 600);
+    EXPECT_EQ(output.Placement(), (std::array<int, 4>{0, 0, 800, 600}));
+    ASSERT_TRUE(PollUntil([&] { return output.Frames() > 0; }));
+
+    engine->Free();
+    EXPECT_EQ(output.Clears(), 1);
+    int frames = output.Frames();
+    engine->PlaceVideo(1, 1, 10, 10);  // no medium: no effect
+    PollUntil([] { return false; }, milliseconds(100));
+    EXPECT_EQ(output.Placement(), (std::array<int, 4>{0, 0, 800, 600}));
+    EXPECT_EQ(output.Frames(), frames);
+}
+
+TEST_F(EngineTest, SoundOnlyPlayWithoutASurface) {
+    LoadQuiet(Medium::Mp3);
+    engine->Play(nullptr);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+}
+
+}  // namespace
+}  // namespace enginetest
