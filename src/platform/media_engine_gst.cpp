@@ -159,6 +159,8 @@ bool GstMediaEngine::WaitUntilReady() {
     {
         std::lock_guard lock(mutex_);
         asyncDone_ = 0, lastStreamTime_ = -1, exactStart_ = -1;
+        seekSeqnum_ = GST_SEQNUM_INVALID;
+        oldSeeks_.clear();
         ended_ = failed_ = audioFailed_ = firstAfterFlush_ = landedLate_ = false;
     }
     GstStateChangeReturn change = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
@@ -294,7 +296,8 @@ void GstMediaEngine::Stop() {
 void GstMediaEngine::Seek(int frame) {
     Poll();
     if (!IsLoaded() || rate_ <= 0) return;
-    SeekToFrame(std::clamp(frame, 0, length_));
+    frame = std::max(frame, 0);
+    SeekToFrame(length_ > 0 ? std::min(frame, length_) : frame);
 }
 
 // MPEG program streams land up to a second late on an accurate seek: the demuxer starts
@@ -321,7 +324,17 @@ void GstMediaEngine::StartSeek() {
     }
     seekStarted_ = Clock::now();
     auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    seekPending_ = gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, flags, start);
+    GstEvent* seek = gst_event_new_seek(1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, start,
+                                        GST_SEEK_TYPE_NONE, -1);
+    {
+        std::lock_guard lock(mutex_);
+        if (seekSeqnum_ != GST_SEQNUM_INVALID) {
+            if (oldSeeks_.size() >= MaxOldSeeks) oldSeeks_.erase(oldSeeks_.begin());
+            oldSeeks_.push_back(seekSeqnum_);
+        }
+        seekSeqnum_ = gst_event_get_seqnum(seek);
+    }
+    seekPending_ = gst_element_send_event(pipeline_, seek);
 }
 
 // A seek is done once the medium has prerolled again. A program stream that still came in
@@ -386,7 +399,9 @@ int GstMediaEngine::CurrentFrame() {
         gint64 position = 0;
         if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position)) ns = position;
     }
-    return ns < 0 ? 0 : std::clamp(FrameAt(ns), 0, length_);
+    if (ns < 0) return 0;
+    int frame = std::max(FrameAt(ns), 0);
+    return length_ > 0 ? std::min(frame, length_) : frame;
 }
 
 bool GstMediaEngine::TakeEndOfStream() {
@@ -396,15 +411,17 @@ bool GstMediaEngine::TakeEndOfStream() {
     return ended;
 }
 
-// The end (or a playback error) seen by the bus handler stops a playing medium.
+// The end (or a playback error) seen by the bus handler stops a playing medium. An error
+// while paused waits for Resume; a seek clears it, as the seek may well get past it.
 void GstMediaEngine::CheckForEnd() {
+    if (run_ != Run::Playing) return;
     bool ended;
     {
         std::lock_guard lock(mutex_);
         ended = ended_ || failed_;
         ended_ = failed_ = false;
     }
-    if (!ended || run_ != Run::Playing) return;
+    if (!ended) return;
     gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     run_ = Run::Stopped;
     endOfStream_ = true;
@@ -556,8 +573,13 @@ GstBusSyncReply GstMediaEngine::OnBusMessage(GstBus*, GstMessage* message, gpoin
             break;
         }
         case GST_MESSAGE_EOS: {
+            // The end of a stretch an earlier seek started can still come after a later
+            // seek; an end of unknown origin counts.
             std::lock_guard lock(engine->mutex_);
-            engine->ended_ = true;
+            const auto& old = engine->oldSeeks_;
+            engine->ended_ =
+                engine->ended_ ||
+                std::find(old.begin(), old.end(), gst_message_get_seqnum(message)) == old.end();
             break;
         }
         case GST_MESSAGE_ERROR: {

@@ -4,7 +4,8 @@
 //
 // Threads: every call runs on the UI thread and never blocks for long (Load waits at most
 // LoadTimeout for the medium to be ready). GStreamer's streaming threads deliver frames and
-// bus messages; they touch only the state behind mutex_.
+// bus messages; they touch only the state behind mutex_, and each call first applies what
+// they reported (the end, an error, a finished seek).
 //
 // Frame numbers come from each picture's stream time at the medium's whole frame rate.
 // Media without pictures count frames at NominalAudioRate.
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/media_engine.h"
 
@@ -36,6 +38,7 @@ class GstMediaEngine final : public MediaEngine {
     static constexpr std::int64_t InitialSeekLead = 2 * GST_SECOND;
     static constexpr std::int64_t MaxSeekLead = 32 * GST_SECOND;
     static constexpr std::chrono::milliseconds PictureWait{300};
+    static constexpr std::size_t MaxOldSeeks = 64;
 
     GstMediaEngine() = default;
     ~GstMediaEngine() override;
@@ -49,7 +52,7 @@ class GstMediaEngine final : public MediaEngine {
     // Also clears the surface given to Play().
     void Free() override;
     bool IsLoaded() const override { return pipeline_ != nullptr; }
-    // The target must stay alive until Free(), the next Load() or the next Play().
+    // The target must stay alive until Free() or the next Load(); nullptr plays sound only.
     void Play(VideoOutput* target) override;
     void Pause() override;
     void Resume() override;
@@ -95,10 +98,11 @@ class GstMediaEngine final : public MediaEngine {
     int FrameAt(std::int64_t streamTime) const;
     std::int64_t TimeOfFrame(int frame) const;  // stream time
 
+    // UI thread only.
     GstElement* pipeline_ = nullptr;
-    GstElement* videoSink_ = nullptr;  // our own reference, besides playbin's
+    GstElement* videoSink_ = nullptr;  // our own references, besides playbin's
+    GstElement* audioSink_ = nullptr;
     Run run_ = Run::Stopped;
-    GstElement* audioSink_ = nullptr;  // our own reference, besides playbin's
     int rate_ = 0;
     int length_ = 0;
     int width_ = 0;
@@ -106,32 +110,34 @@ class GstMediaEngine final : public MediaEngine {
     bool hasPictures_ = false;
     bool programStream_ = false;  // MPEG program stream: seeks start early, see SeekToFrame
     std::int64_t origin_ = 0;     // ns: stream time of frame 0
+    bool endOfStream_ = false;    // for TakeEndOfStream
     bool placed_ = false;
     Placement placement_;
-    VideoOutput* output_ = nullptr;  // UI thread's copy of target_
+    VideoOutput* output_ = nullptr;  // the UI thread's copy of target_
     // After a seek, Status reports the target until the medium has settled there.
     bool seekPending_ = false;
     int seekFrame_ = 0;
     std::int64_t seekTime_ = 0;
-    unsigned seekMark_ = 0;
+    unsigned seekMark_ = 0;      // asyncDone_ when the seek started
     std::int64_t seekLead_ = 0;  // ns: how far before the target a program-stream seek starts
     Clock::time_point seekStarted_;
 
-    // Shared with the streaming threads.
+    // Shared with the streaming threads, under mutex_.
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable changed_;  // a bus message arrived
     VideoOutput* target_ = nullptr;
     std::int64_t lastStreamTime_ = -1;  // ns of the last picture, -1 before the first
+    unsigned asyncDone_ = 0;            // count of ASYNC_DONE messages
+    bool ended_ = false;
+    bool failed_ = false;
+    bool audioFailed_ = false;                 // the error came from the sound sink
+    bool firstAfterFlush_ = false;             // the next picture is the first after a seek
+    guint32 seekSeqnum_ = GST_SEQNUM_INVALID;  // the latest seek's
+    std::vector<guint32> oldSeeks_;            // seqnums of the seeks before it
     // Program streams only.
     std::int64_t exactStart_ = -1;  // ns: the sinks' segments start here
     std::int64_t tolerance_ = 0;    // ns: half a frame
-    bool firstAfterFlush_ = false;  // the next picture is the first after a seek
     bool landedLate_ = false;       // the last seek's first picture came after the target
-    unsigned asyncDone_ = 0;        // count of ASYNC_DONE messages
-    bool ended_ = false;
-    bool failed_ = false;
-    bool audioFailed_ = false;  // the error came from the sound sink
-    bool endOfStream_ = false;  // for TakeEndOfStream (UI thread only)
 };
 
 }  // namespace platform

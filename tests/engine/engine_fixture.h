@@ -58,8 +58,8 @@ class EngineTest : public ::testing::Test {
     // Waits until more than `seen` pictures have arrived.
     bool WaitForPictureAfter(int seen, milliseconds limit = milliseconds(3000));
 
+    RecordingOutput output;  // outlives the engine, which may still be playing into it
     std::unique_ptr<platform::MediaEngine> engine = platform::MakeGstMediaEngine();
-    RecordingOutput output;
 };
 
 }  // namespace enginetest
