@@ -26,6 +26,8 @@ constexpr int kMouseMove = 512;
 constexpr int kControlEvent = 13100;
 constexpr int kMenuEvent = 13101;
 constexpr int kDragLoopLimitMs = 120000;
+// What WindowFromPoint answers for a point outside all of our windows.
+constexpr NativeHandle kDesktopHandle = 1;
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
   public:
@@ -251,16 +253,26 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         const QPoint p = QCursor::pos();
         return Point{p.x(), p.y()};
     }
+    // Our own windows are looked up in the toolkit's geometry, without asking the X server
+    // (that walk of the window tree costs several round trips, and this runs every pass).
+    // Anything else is the desktop's: one handle for all of it.
     NativeHandle WindowFromPoint(Point p) override {
-        if (QWidget* w = QApplication::widgetAt(QPoint(p.x, p.y))) {
-            for (QWidget* up = w; up; up = up->parentWidget()) {
-                for (const auto& [number, control] : controls_) {
-                    if (control.widget == up) return reinterpret_cast<NativeHandle>(up);
-                }
-                if (up->isWindow()) return static_cast<NativeHandle>(up->winId());
+        const QPoint point(p.x, p.y);
+        QWidget* top = nullptr;
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->isVisible() && active->frameGeometry().contains(point)) top = active;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (top) break;
+            if (w->isVisible() && !w->isMinimized() && w->frameGeometry().contains(point)) top = w;
+        }
+        if (!top) return kDesktopHandle;
+        QWidget* hit = top->childAt(top->mapFromGlobal(point));
+        for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
+            for (const auto& [number, control] : controls_) {
+                if (control.widget == up) return reinterpret_cast<NativeHandle>(up);
             }
         }
-        return x11::ForeignWindowAt(p);
+        return static_cast<NativeHandle>(top->winId());
     }
     NativeHandle ActiveWindow() override {
         QWidget* active = QApplication::activeWindow();

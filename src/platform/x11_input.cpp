@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -21,23 +23,34 @@ struct PointerState {
     Window child = 0;
 };
 
+// One round trip answers several questions in a row: a sample is reused for 1 ms.
 std::optional<PointerState> QueryPointer() {
     Display* display = XDisplay();
     if (!display) return std::nullopt;
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point sampledAt;
+    static std::optional<PointerState> sample;
+    const Clock::time_point now = Clock::now();
+    if (sample && now - sampledAt < std::chrono::milliseconds(1)) return sample;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
     if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX,
                        &winY, &mask)) {
+        sample.reset();
         return std::nullopt;
     }
-    return PointerState{rootX, rootY, mask, child};
+    sample = PointerState{rootX, rootY, mask, child};
+    sampledAt = now;
+    return sample;
 }
 
 // The logical button that a physical button is mapped to.
+// The pointer mapping is read once, like the button-swap setting it carries.
 int LogicalButton(Display* display, int physicalButton) {
-    unsigned char map[32] = {};
-    const int count = XGetPointerMapping(display, map, sizeof map);
+    static unsigned char map[32] = {};
+    static int count = -1;
+    if (count < 0) count = XGetPointerMapping(display, map, sizeof map);
     if (physicalButton == 2) physicalButton = 3;  // our "right" is X's button 3
     return physicalButton <= count ? map[physicalButton - 1] : physicalButton;
 }
@@ -62,13 +75,6 @@ std::optional<bool> PhysicalButtonDown(int physicalButton) {
 bool ButtonsSwapped() {
     Display* display = XDisplay();
     return display && LogicalButton(display, 1) == 3;
-}
-
-NativeHandle ForeignWindowAt(Point) {
-    Display* display = XDisplay();
-    auto state = QueryPointer();
-    if (!display || !state) return 0;
-    return static_cast<NativeHandle>(state->child ? state->child : DefaultRootWindow(display));
 }
 
 void InjectButton(int physicalButton, bool down) {

@@ -12,8 +12,6 @@ std::optional<Point> PointerPosition();
 // State of a physical button (1 left, 2 right), whatever the pointer mapping says.
 std::optional<bool> PhysicalButtonDown(int physicalButton);
 bool ButtonsSwapped();
-// The top-level window (of any program) under the point; the root window when none.
-NativeHandle ForeignWindowAt(Point p);
 // Presses or releases a physical button at the pointer, as the user would.
 void InjectButton(int physicalButton, bool down);
 // Keeps a window out of the task bar (before it is first shown).
