@@ -22,8 +22,8 @@ TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
     Medium medium = GetParam();
     LoadQuiet(medium);
     EXPECT_TRUE(engine->IsLoaded());
-    // Pictures at 25 fps have that rate; media without pictures use the nominal 25 too.
-    EXPECT_EQ(engine->FrameRate(), FixtureRate);
+    // 25 pictures a second give 25 and 29.97 give 30; without pictures the nominal 25.
+    EXPECT_EQ(engine->FrameRate(), medium == Medium::AviNtsc ? 30 : FixtureRate);
     EXPECT_NEAR(double(engine->Length()) / engine->FrameRate(), SecondsOf(medium), 0.1);
     int width = HasPictures(medium) ? FixtureWidth : -1;
     int height = HasPictures(medium) ? FixtureHeight : -1;
@@ -41,8 +41,9 @@ TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest,
-                         ::testing::Values(Medium::Avi, Medium::Mpeg, Medium::MpegLongGop,
-                                           Medium::Wmv, Medium::Mp4, Medium::Mp3, Medium::Wav),
+                         ::testing::Values(Medium::Avi, Medium::AviNtsc, Medium::Mpeg,
+                                           Medium::MpegLongGop, Medium::Wmv, Medium::Mp4,
+                                           Medium::Mp3, Medium::Wav),
                          ParamName);
 
 // File names that break a naively built URI.

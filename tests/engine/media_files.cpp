@@ -55,10 +55,11 @@ bool RunProgram(const std::vector<std::string>& args) {
 
 namespace {
 
-std::vector<std::string> PictureInput(double seconds) {
+std::vector<std::string> PictureInput(Medium medium, double seconds) {
     std::ostringstream source;
-    source << "color=c=black:s=" << FixtureWidth << "x" << FixtureHeight << ":r=" << FixtureRate
-           << ":d=" << seconds << ",format=yuv420p,geq=lum='16+" << LumaStep
+    source << "color=c=black:s=" << FixtureWidth << "x" << FixtureHeight
+           << ":r=" << (medium == Medium::AviNtsc ? "30000/1001" : "25") << ":d=" << seconds
+           << ",format=yuv420p,geq=lum='16+" << LumaStep
            << "*if(lt(X,W/2),trunc(N/16),mod(N,16))':cb=128:cr=128";
     return {"-f", "lavfi", "-i", source.str()};
 }
@@ -75,6 +76,7 @@ std::vector<std::string> EncoderArgs(Medium medium) {
     const std::string noCuts = "1000000000";
     switch (medium) {
         case Medium::Avi:
+        case Medium::AviNtsc:
             return {"-c:v",          "mpeg4", "-q:v", "3",          "-g", "12",
                     "-sc_threshold", noCuts,  "-c:a", "libmp3lame", "-f", "avi"};
         case Medium::Mpeg:
@@ -102,6 +104,8 @@ const char* ExtensionOf(Medium medium) {
     switch (medium) {
         case Medium::Avi:
             return "avi";
+        case Medium::AviNtsc:
+            return "ntsc.avi";
         case Medium::Mpeg:
             return "mpg";
         case Medium::MpegLongGop:
@@ -124,6 +128,8 @@ const char* NameOf(Medium medium) {
     switch (medium) {
         case Medium::Avi:
             return "Avi";
+        case Medium::AviNtsc:
+            return "AviNtsc";
         case Medium::Mpeg:
             return "Mpeg";
         case Medium::MpegLongGop:
@@ -160,7 +166,7 @@ std::string PathOf(Medium medium) {
     std::string path = Folder() + "clip." + ExtensionOf(medium);
     std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y"};
     if (HasPictures(medium))
-        for (std::string& arg : PictureInput(SecondsOf(medium))) args.push_back(arg);
+        for (std::string& arg : PictureInput(medium, SecondsOf(medium))) args.push_back(arg);
     for (std::string& arg : SoundInput(SecondsOf(medium))) args.push_back(arg);
     for (std::string& arg : EncoderArgs(medium)) args.push_back(arg);
     args.push_back(path);

@@ -13,6 +13,7 @@ namespace enginetest {
 
 enum class Medium {
     Avi,          // MPEG-4 part 2 + MP3, 2 s
+    AviNtsc,      // the same at 30000/1001 pictures a second
     Mpeg,         // MPEG-1 system stream: MPEG-1 video + MP2, 2 s
     MpegLongGop,  // MPEG-2 program stream, a key picture every 4 s, 8 s
     Wmv,          // ASF: WMV 8 + WMA 2, 2 s
@@ -21,7 +22,7 @@ enum class Medium {
     Wav,          // 2 s
 };
 
-inline constexpr int FixtureRate = 25;
+inline constexpr int FixtureRate = 25;  // all but AviNtsc
 inline constexpr int FixtureWidth = 160;
 inline constexpr int FixtureHeight = 120;
 
