@@ -49,6 +49,21 @@ class ShellTest(unittest.TestCase):
                 video = wait_until(lambda: video_window(d), 10, what="the video window")
                 self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", d.xprop(video, "_NET_WM_STATE"))
 
+    def test_without_the_media_engine_only_a_message_shows(self):
+        with Desktop() as d:
+            empty = os.path.join(d.tmp, "no-plugins")
+            os.makedirs(empty)
+            no_engine = {"GST_PLUGIN_SYSTEM_PATH_1_0": empty, "GST_PLUGIN_PATH_1_0": "", "GST_PLUGIN_PATH": "",
+                         "GST_REGISTRY_1_0": os.path.join(d.tmp, "registry.bin")}
+            with Player(d, extra_env=no_engine) as p:
+                box = d.wait_window("Movie environment fatal error", 15)
+                self.assertEqual(d.find_windows("Minnow Player"), [])
+                # The display font is in place before the engine is asked.
+                self.assertTrue(os.path.exists(os.path.join(d.env["XDG_RUNTIME_DIR"], "DIGIFACE.TTF")))
+                d.xdotool("windowactivate", "--sync", box, check=False)
+                d.key("Return")
+                self.assertEqual(p.wait_exit(10), 0)
+
     def test_killed_first_copy_frees_the_guard(self):
         with Desktop() as d:
             with Player(d) as first:
