@@ -13,8 +13,8 @@ namespace minnow {
 
 namespace {
 
-bool Within(const ControlPlace& r, platform::Point p) {
-    return r.x <= p.x && p.x <= r.w && r.y <= p.y && p.y <= r.h;
+bool Within(const HotSpot& r, platform::Point p) {
+    return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }

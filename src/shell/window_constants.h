@@ -38,13 +38,14 @@ inline constexpr int CursorTimerId = 1;
 inline constexpr int CursorTimerMs = 2500;
 inline constexpr int LoopSleepMs = 10;
 
-struct ControlPlace {
-    int x, y, w, h;
+// A rectangle of client coordinates with every edge inclusive.
+struct HotSpot {
+    int left, top, right, bottom;
 };
 
-// The TransportWindow's hot spots, both bounds inclusive.
-inline constexpr ControlPlace BannerRect{44, 2, 231, 15};    // x0, y0, x1, y1
-inline constexpr ControlPlace MascotRect{181, 17, 237, 67};  // x0, y0, x1, y1
+// The TransportWindow's hot spots.
+inline constexpr HotSpot BannerRect{44, 2, 231, 15};
+inline constexpr HotSpot MascotRect{181, 17, 237, 67};
 
 inline constexpr int TitleFitWidth = 130;
 inline constexpr int SeekRefreshLimit = 200;
