@@ -12,11 +12,11 @@
  * --rect is where the picture lies in the window; --inset gives it as the window less its
  * borders instead, re-read at every change like the default (the whole window), for windows
  * whose size changes. Only the part of the row on the screen is read. Options: --last N (the
- * clip's last frame number; default 899), --quiet S (after the last frames were seen, stop once nothing new
- * came for S seconds; default 1.5), --timeout S (default 120). A window given by number is
- * watched until the numbers start again from the beginning (a player that rewinds at the end)
- * or the quiet time has passed; a program started by the watcher is watched until it exits
- * (or the timeout, which ends it).
+ * clip's last frame number; default 899), --quiet S (after the last frames were seen, stop once
+ * nothing new came for S seconds; default 1.5), --timeout S (default 120). A window given by number
+ * is watched until the numbers start again from the beginning (a player that rewinds at the end) or
+ * the quiet time has passed; a program started by the watcher is watched until it exits (or the
+ * timeout, which ends it).
  *
  * Output on stdout, one "key value" a line: presented (distinct frames), first, last, missing
  * (ranges), paints (damage reports read), unreadable (reports without a bar code), seconds
@@ -58,7 +58,8 @@ static int read_number(Display* d, Window w, int rx, int ry, int rw, int rh) {
     Window ignored;
     XTranslateCoordinates(d, w, DefaultRootWindow(d), rx, y, &sx, &sy, &ignored);
     int left = sx < 0 ? -sx : 0;
-    int right = sx + rw > DisplayWidth(d, DefaultScreen(d)) ? DisplayWidth(d, DefaultScreen(d)) - sx : rw;
+    int right =
+        sx + rw > DisplayWidth(d, DefaultScreen(d)) ? DisplayWidth(d, DefaultScreen(d)) - sx : rw;
     if (sy < 0 || sy >= DisplayHeight(d, DefaultScreen(d)) || right - left < Blocks) return -1;
     XImage* row = XGetImage(d, w, rx + left, y, (unsigned)(right - left), 1, AllPlanes, ZPixmap);
     if (!row) return -1;
@@ -72,9 +73,12 @@ static int read_number(Display* d, Window w, int rx, int ry, int rw, int rh) {
         unsigned long p = XGetPixel(row, at - left, 0);
         int luma = (int)(((p >> 16) & 255) * 299 + ((p >> 8) & 255) * 587 + (p & 255) * 114) / 1000;
         int bit = luma > 170 ? 1 : luma < 85 ? 0 : -1;
-        if (bit < 0) valid = 0;
-        else if (b < NumberBits) number |= bit << b;
-        else if (bit != (b == NumberBits)) valid = 0;
+        if (bit < 0)
+            valid = 0;
+        else if (b < NumberBits)
+            number |= bit << b;
+        else if (bit != (b == NumberBits))
+            valid = 0;
     }
     XDestroyImage(row);
     return valid ? number : -1;
@@ -106,19 +110,31 @@ int main(int argc, char** argv) {
     double quiet = 1.5, timeout = 120;
     int i = 1;
     for (; i < argc; ++i) {
-        if (!strcmp(argv[i], "--window") && i + 1 < argc) window = strtoul(argv[++i], NULL, 0);
+        if (!strcmp(argv[i], "--window") && i + 1 < argc)
+            window = strtoul(argv[++i], NULL, 0);
         else if (!strcmp(argv[i], "--rect") && i + 1 < argc)
-            fixedRect = sscanf(argv[++i], "%d,%d,%d,%d", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
+            fixedRect =
+                sscanf(argv[++i], "%d,%d,%d,%d", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
         else if (!strcmp(argv[i], "--inset") && i + 1 < argc)
             sscanf(argv[++i], "%d,%d,%d,%d", &inset[0], &inset[1], &inset[2], &inset[3]);
-        else if (!strcmp(argv[i], "--last") && i + 1 < argc) last = atoi(argv[++i]);
-        else if (!strcmp(argv[i], "--quiet") && i + 1 < argc) quiet = atof(argv[++i]);
-        else if (!strcmp(argv[i], "--timeout") && i + 1 < argc) timeout = atof(argv[++i]);
-        else if (!strcmp(argv[i], "--")) { ++i; break; }
-        else { fprintf(stderr, "frame_watch: unknown option %s\n", argv[i]); return 2; }
+        else if (!strcmp(argv[i], "--last") && i + 1 < argc)
+            last = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--quiet") && i + 1 < argc)
+            quiet = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--timeout") && i + 1 < argc)
+            timeout = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--")) {
+            ++i;
+            break;
+        } else {
+            fprintf(stderr, "frame_watch: unknown option %s\n", argv[i]);
+            return 2;
+        }
     }
     if ((!window && i >= argc) || last < 0 || last >= MaxFrames) {
-        fprintf(stderr, "usage: frame_watch --window ID [--rect X,Y,W,H | --inset L,T,R,B] | -- program...\n");
+        fprintf(
+            stderr,
+            "usage: frame_watch --window ID [--rect X,Y,W,H | --inset L,T,R,B] | -- program...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);

@@ -28,9 +28,7 @@
 
 enum { MaxFrames = 256 };
 
-static struct {
-    Window frame, client;
-} frames[MaxFrames];
+static struct { Window frame, client; } frames[MaxFrames];
 static int frameCount;
 
 static double now_ms(void) {
@@ -87,11 +85,17 @@ int main(int argc, char** argv) {
     double timeout = 20, keep = 0;
     int i = 1;
     for (; i < argc; ++i) {
-        if (!strcmp(argv[i], "--name") && i + 1 < argc) title = argv[++i];
-        else if (!strcmp(argv[i], "--timeout") && i + 1 < argc) timeout = atof(argv[++i]);
-        else if (!strcmp(argv[i], "--keep") && i + 1 < argc) keep = atof(argv[++i]);
-        else if (!strcmp(argv[i], "--")) { ++i; break; }
-        else break;
+        if (!strcmp(argv[i], "--name") && i + 1 < argc)
+            title = argv[++i];
+        else if (!strcmp(argv[i], "--timeout") && i + 1 < argc)
+            timeout = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--keep") && i + 1 < argc)
+            keep = atof(argv[++i]);
+        else if (!strcmp(argv[i], "--")) {
+            ++i;
+            break;
+        } else
+            break;
     }
     if (i >= argc) {
         fprintf(stderr, "usage: map_watch [--name TITLE] [--timeout S] [--keep S] -- program...\n");
@@ -136,8 +140,10 @@ int main(int argc, char** argv) {
         struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, left > 50 ? 50 : (int)left + 1);
     }
-    if (mapped >= 0) printf("map_ms %.2f\n", mapped);
-    else printf("map_ms timeout\n");
+    if (mapped >= 0)
+        printf("map_ms %.2f\n", mapped);
+    else
+        printf("map_ms timeout\n");
     fflush(stdout);
     if (keep > 0) usleep((useconds_t)(keep * 1e6));
     end_child(child);

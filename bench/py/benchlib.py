@@ -10,8 +10,12 @@ import shutil
 import signal
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
+
+# A benchmark ended by SIGTERM still takes its X server and players down.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 BENCH_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("BENCH_BUILD", "/tmp/build-bench")
@@ -34,27 +38,10 @@ def wait_until(predicate, timeout=10.0, step=0.05, what="condition"):
     raise RuntimeError(f"timed out waiting for {what}")
 
 
-def display_in_use(n):
-    """A display whose lock names a live process (an X server replaces a stale lock)."""
-    try:
-        with open(f"/tmp/.X{n}-lock") as f:
-            pid = int(f.read().strip())
-    except FileNotFoundError:
-        return False
-    except (OSError, ValueError):
-        return True
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        return False
-    except PermissionError:
-        pass
-    return True
-
-
 class Desktop:
-    """Xvfb (1280 x 1024) with openbox on a free display below 10 (mpv treats :10 and above
-    as remote), a fresh home and runtime folder; torn down on exit."""
+    """Xvfb (1280 x 1024) with openbox on the lowest free display (below 10 unless the machine
+    is crowded: mpv treats :10 and above as remote), a fresh home and runtime folder; torn down
+    on exit."""
 
     def __init__(self, window_manager=True):
         self.window_manager = window_manager
@@ -62,26 +49,23 @@ class Desktop:
         self.tmp = tempfile.mkdtemp(prefix="minnow-bench-")
 
     def __enter__(self):
-        for n in range(1, 10):
-            if display_in_use(n):
-                continue
-            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            env = self._env(n)
-            try:
-                wait_until(lambda: xvfb.poll() is not None or subprocess.run(
-                    ["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10, what="Xvfb")
-            except RuntimeError:
-                xvfb.kill()
-                xvfb.wait()
-                continue
-            if xvfb.poll() is not None:  # another process took the display first
-                continue
-            self.procs.append(xvfb)
-            self.display, self.env = f":{n}", env
-            break
-        else:
-            raise RuntimeError("no free X display below :10")
+        # -displayfd: the server takes the lowest free display itself, so benchmarks running
+        # side by side never share one.
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.procs.append(xvfb)
+        self.display, self.env = f":{number}", self._env(number)
+        if int(number) >= 10:
+            print(f"warning: display :{number}; mpv treats :10 and above as remote", file=sys.stderr)
+        wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
+                   10, what="Xvfb")
         if self.window_manager:
             self.procs.append(subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -116,9 +100,19 @@ class Desktop:
             raise RuntimeError(f"xdotool {args}: {r.stderr}")
         return r.stdout.strip()
 
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def move(self, x, y):
+        # "mousemove --sync" waits for a motion that never comes when the pointer is there.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
     def click(self, x, y, hold=0.1):
         """Held for a moment, long enough for the player's 10 ms polling to see it."""
-        self.xdotool("mousemove", "--sync", x, y)
+        self.move(x, y)
         self.xdotool("mousedown", 1)
         time.sleep(hold)
         self.xdotool("mouseup", 1)
@@ -151,12 +145,12 @@ class Desktop:
         p.communicate(text.encode())
 
 
-def private_minnow(desktop):
+def private_minnow(desktop, binary=None, tag="a"):
     """The player under a name of its own: one copy runs per program file name and user, and
     other engineers' players may be running on this machine."""
-    path = os.path.join(desktop.tmp, f"minnow-bench-{os.getpid()}")
+    path = os.path.join(desktop.tmp, f"minnow-bench-{os.getpid()}-{tag}")
     if not os.path.exists(path):
-        shutil.copy2(MINNOW, path)
+        shutil.copy2(binary or MINNOW, path)
     return path
 
 
@@ -200,12 +194,12 @@ def open_file(d, transport, path):
 class Minnow:
     """The player on a desktop: started, its transport window found once faded in."""
 
-    def __init__(self, desktop, extra_env=None, log=None):
+    def __init__(self, desktop, extra_env=None, log=None, binary=None, tag="a"):
         env = dict(desktop.env)
         env.update(extra_env or {})
         self.desktop = desktop
         self.log = open(log or os.devnull, "w")
-        self.proc = subprocess.Popen([private_minnow(desktop)], env=env, stdout=self.log,
+        self.proc = subprocess.Popen([private_minnow(desktop, binary, tag)], env=env, stdout=self.log,
                                      stderr=subprocess.STDOUT)
         self.pid = self.proc.pid
         self.transport = desktop.wait_window("Minnow Player")

@@ -1,5 +1,7 @@
 """Idle: the CPU the player uses over 30 s with no medium loaded, from /proc/PID/stat
-(utime + stime), as a share of one core; the main loop still wakes every 10 ms."""
+(utime + stime), as a share of one core; the main loop still wakes every 10 ms. Measured twice:
+with the pointer away from the player's windows, then resting on the transport window (the
+main loop asks the X server about the pointer on every pass, and more when it is over ours)."""
 import os
 import sys
 import time
@@ -19,19 +21,29 @@ def switches(pid):
     return total
 
 
+def measure(m):
+    cpu0, sw0, t0 = cpu_seconds(m.pid), switches(m.pid), time.monotonic()
+    time.sleep(SECONDS)
+    cpu1, sw1, t1 = cpu_seconds(m.pid), switches(m.pid), time.monotonic()
+    return cpu1 - cpu0, (sw1 - sw0) / (t1 - t0), t1 - t0
+
+
 def main():
+    results = []
     with Desktop() as d, Minnow(d) as m:
-        time.sleep(1.0)  # past the fade-in and the first paints
-        cpu0, sw0, t0 = cpu_seconds(m.pid), switches(m.pid), time.monotonic()
-        time.sleep(SECONDS)
-        cpu1, sw1, t1 = cpu_seconds(m.pid), switches(m.pid), time.monotonic()
+        x, y, _, _ = d.geometry(m.transport)
+        for where, point in (("pointer away from the player", (2, 2)),
+                             ("pointer resting on the transport window", (x + 150, y + 40))):
+            d.move(*point)
+            time.sleep(1.0)  # past the fade-in, the first paints, the pointer's own events
+            results.append((where, *measure(m)))
         rss = status_kb(m.pid, "VmRSS")
         threads = len(os.listdir(f"/proc/{m.pid}/task"))
-    wall = t1 - t0
-    used = cpu1 - cpu0
-    print(f"Idle, no medium, {wall:.1f} s: CPU {used:.2f} s (user + sys, {1 / TICK:.2f} s ticks) = "
-          f"{100 * used / wall:.2f} % of one core; {(sw1 - sw0) / wall:.0f} context switches/s; "
-          f"{threads} threads; RSS {rss / 1024:.1f} MB")
+    print(f"Idle, no medium ({threads} threads, RSS {rss / 1024:.1f} MB); CPU is user + sys in "
+          f"{1 / TICK:.2f} s ticks")
+    for where, used, switches_per_s, wall in results:
+        print(f"  {where}: {used:.2f} s CPU in {wall:.1f} s = {100 * used / wall:.2f} % of one core; "
+              f"{switches_per_s:.0f} context switches/s")
 
 
 if __name__ == "__main__":

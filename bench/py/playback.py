@@ -54,12 +54,12 @@ def ffplay(d, clip, tmp):
     return r
 
 
-def minnow(d, clip, tmp):
+def minnow(d, clip, tmp, binary=None, tag="a"):
     """Whole process: exec to the end of the clip, the start-up and the dialog included; the
-    playback part from the Return in the dialog. The end: frame_watch sees the player rewind."""
+    playback part from the dialog closing. The end: frame_watch sees the player rewind."""
     log = os.path.join(tmp, "minnow.gstlog")
     start = time.monotonic()
-    with Minnow(d, dict(GST_BUS_LOG, GST_DEBUG_FILE=log)) as m:
+    with Minnow(d, dict(GST_BUS_LOG, GST_DEBUG_FILE=log), binary=binary, tag=tag) as m:
         before_open = cpu_seconds(m.pid)
         open_file(d, m.transport, clip)
         opened = cpu_seconds(m.pid)
@@ -70,12 +70,19 @@ def minnow(d, clip, tmp):
         end = cpu_seconds(m.pid)
         rss = status_kb(m.pid, "VmHWM") / 1024
     r = {"cpu": end, "rss": rss, "wall": time.monotonic() - start, "play_cpu": end - opened,
-         "startup_cpu": before_open, "watch": parse_watch(watch.stdout), "dropped": gst_qos_drops(log)[0]}
+         "startup_cpu": before_open, "dialog_cpu": opened - before_open, "watch": parse_watch(watch.stdout), "dropped": gst_qos_drops(log)[0]}
     os.remove(log)
     return r
 
 
 PLAYERS = [("minnow", minnow), ("gst-play-1.0", gst_play), ("mpv", mpv), ("ffplay", ffplay)]
+# BENCH_OTHER_MINNOW=/path/to/minnow adds another build of the player (a fix being tried) to
+# the same rounds; BENCH_PLAYERS=minnow,gst-play-1.0 picks the players.
+OTHER = os.environ.get("BENCH_OTHER_MINNOW")
+if OTHER:
+    PLAYERS.insert(1, ("minnow (other build)", lambda d, clip, tmp: minnow(d, clip, tmp, OTHER, "b")))
+if os.environ.get("BENCH_PLAYERS"):
+    PLAYERS = [p for p in PLAYERS if p[0] in os.environ["BENCH_PLAYERS"].split(",") or p[0].startswith("minnow (")]
 
 
 def main():
@@ -104,9 +111,12 @@ def main():
     print(f"\nPlayback of {os.path.basename(clip)} (900 frames), {ROUNDS} rounds, medians")
     table(rows, ("player", "cpu s", "x gst-play", "peak MB", "x gst-play", "dropped (own count)",
                  "frames on screen"))
-    m = results["minnow"]
-    print(f"minnow: start-up and dialog {median([r['startup_cpu'] for r in m]):.2f} s CPU before the eject "
-          f"click; from the dialog closing to the end {median([r['play_cpu'] for r in m]):.2f} s")
+    for name, m in results.items():
+        if name.startswith("minnow"):
+            print(f"{name}: CPU of the start-up (to the transport window faded in) "
+                  f"{median([r['startup_cpu'] for r in m]):.2f} s, of the dialog and the opening "
+                  f"{median([r['dialog_cpu'] for r in m]):.2f} s, of the playback (dialog closed to the "
+                  f"end) {median([r['play_cpu'] for r in m]):.2f} s")
 
 
 if __name__ == "__main__":

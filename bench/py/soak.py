@@ -22,7 +22,7 @@ def main():
     with Desktop() as d, Minnow(d) as m:
         video = None
         start = time.monotonic()
-        interval = SECONDS / RESIZES
+        interval = SECONDS * 0.9 / RESIZES  # the last plays keep up even when xdotool lags
         next_resize = start + 2
         while time.monotonic() - start < SECONDS:
             if video is not None:
