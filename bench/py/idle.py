@@ -21,11 +21,21 @@ def switches(pid):
     return total
 
 
+def run_ns(pid):
+    """CPU time of all the process's threads in ns (/proc/PID/task/*/schedstat): finer than the
+    stat ticks, and right here, where the threads live as long as the measurement."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total
+
+
 def measure(m):
-    cpu0, sw0, t0 = cpu_seconds(m.pid), switches(m.pid), time.monotonic()
+    cpu0, ns0, sw0, t0 = cpu_seconds(m.pid), run_ns(m.pid), switches(m.pid), time.monotonic()
     time.sleep(SECONDS)
-    cpu1, sw1, t1 = cpu_seconds(m.pid), switches(m.pid), time.monotonic()
-    return cpu1 - cpu0, (sw1 - sw0) / (t1 - t0), t1 - t0
+    cpu1, ns1, sw1, t1 = cpu_seconds(m.pid), run_ns(m.pid), switches(m.pid), time.monotonic()
+    return cpu1 - cpu0, (ns1 - ns0) / 1e9, (sw1 - sw0) / (t1 - t0), t1 - t0
 
 
 def main():
@@ -39,10 +49,10 @@ def main():
             results.append((where, *measure(m)))
         rss = status_kb(m.pid, "VmRSS")
         threads = len(os.listdir(f"/proc/{m.pid}/task"))
-    print(f"Idle, no medium ({threads} threads, RSS {rss / 1024:.1f} MB); CPU is user + sys in "
-          f"{1 / TICK:.2f} s ticks")
-    for where, used, switches_per_s, wall in results:
-        print(f"  {where}: {used:.2f} s CPU in {wall:.1f} s = {100 * used / wall:.2f} % of one core; "
+    print(f"Idle, no medium ({threads} threads, RSS {rss / 1024:.1f} MB)")
+    for where, used, ran, switches_per_s, wall in results:
+        print(f"  {where}: {100 * ran / wall:.2f} % of one core ({ran:.3f} s on the CPU in {wall:.1f} s, "
+              f"schedstat; utime + stime {used:.2f} s = {100 * used / wall:.2f} %); "
               f"{switches_per_s:.0f} context switches/s")
 
 
