@@ -351,9 +351,16 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
                    : w->windowHandle()->startSystemMove();
         const Point start = CursorPos();
         const QRect startGeometry = w->geometry();
+        // A press injected for the secondary button is released by whoever injected it, and
+        // that runs only after this loop: the secondary button's release ends the drag.
+        const bool secondaryDrag = IsButtonDown(MouseButton::Right);
         QElapsedTimer clock;
         clock.start();
         while (IsButtonDown(MouseButton::Left) && clock.elapsed() < kDragLoopLimitMs) {
+            if (secondaryDrag && !IsButtonDown(MouseButton::Right)) {
+                InjectLeftButton(false);
+                break;
+            }
             if (!byManager) {
                 const Point now = CursorPos();
                 const int dx = now.x - start.x, dy = now.y - start.y;

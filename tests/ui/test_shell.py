@@ -87,6 +87,17 @@ class ShellTest(unittest.TestCase):
                 d.click(x + 299, y + 8)  # the close button
                 self.assertEqual(p.wait_exit(10), 0)
 
+    def test_secondary_click_on_the_background_leaves_the_player_responsive(self):
+        # The secondary button acts as the primary one: on the background that starts a
+        # move, which must end with the secondary button's release.
+        with Desktop() as d, Player(d) as p:
+            window = wait_transport(d)
+            x, y, _, _ = d.geometry(window)
+            d.click(x + 150, y + 5, button=3, hold=0.3)
+            time.sleep(0.5)
+            d.click(x + 299, y + 8)  # the close button
+            self.assertEqual(p.wait_exit(5), 0)
+
     def test_dragging_the_background_moves_the_window(self):
         with Desktop() as d, Player(d) as p:
             window = wait_transport(d)
