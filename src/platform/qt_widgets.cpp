@@ -1,5 +1,7 @@
 #include "platform/qt_widgets.h"
 
+#include "platform/event_codes.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,24 +16,10 @@ namespace platform::qt {
 
 namespace {
 
-constexpr int kSizeEvent = 5;
-constexpr int kCloseEvent = 16;
-constexpr int kKeyDown = 256;
-constexpr int kMouseMove = 512;
-constexpr int kButtonDown = 513;
-constexpr int kButtonUp = 514;
-constexpr int kDoubleClick = 515;
-constexpr int kMouseWheel = 522;
-constexpr int kControlEvent = 13100;
-constexpr int kActivateEvent = 13104;
-
-constexpr std::uint32_t kLeftHeld = 1;
-constexpr std::uint32_t kRightHeld = 2;
-
 std::uint32_t ButtonFlags(Qt::MouseButtons buttons) {
     std::uint32_t flags = 0;
-    if (buttons & Qt::LeftButton) flags |= kLeftHeld;
-    if (buttons & Qt::RightButton) flags |= kRightHeld;
+    if (buttons & Qt::LeftButton) flags |= events::LeftHeld;
+    if (buttons & Qt::RightButton) flags |= events::RightHeld;
     return flags;
 }
 
@@ -127,25 +115,25 @@ void TopWindow::Report(int code, std::uint32_t wparam, QPoint client, bool callH
 
 void TopWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    Report(kButtonDown, ButtonFlags(event->buttons()), event->position().toPoint(), true);
+    Report(events::ButtonDown, ButtonFlags(event->buttons()), event->position().toPoint(), true);
 }
 
 void TopWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (hook_) {
         const QPoint p = event->position().toPoint();
-        hook_(Message{kButtonUp, ButtonFlags(event->buttons()), Point{p.x(), p.y()}});
+        hook_(Message{events::ButtonUp, ButtonFlags(event->buttons()), Point{p.x(), p.y()}});
     }
 }
 
 void TopWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click arrives only as the double click.
     if (event->button() != Qt::LeftButton) return;
-    Report(kDoubleClick, ButtonFlags(event->buttons()), event->position().toPoint(), true);
+    Report(events::DoubleClick, ButtonFlags(event->buttons()), event->position().toPoint(), true);
 }
 
 void TopWindow::mouseMoveEvent(QMouseEvent* event) {
-    Report(kMouseMove, ButtonFlags(event->buttons()), event->position().toPoint(), true);
+    Report(events::MouseMove, ButtonFlags(event->buttons()), event->position().toPoint(), true);
 }
 
 void TopWindow::wheelEvent(QWheelEvent* event) {
@@ -153,32 +141,32 @@ void TopWindow::wheelEvent(QWheelEvent* event) {
     if (delta == 0) return;
     const auto high =
         static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(delta, -32768, 32767)));
-    sink_.Queue(Event{kMouseWheel, number_, 0,
+    sink_.Queue(Event{events::MouseWheel, number_, 0,
                       (static_cast<std::uint32_t>(high) << 16) | ButtonFlags(event->buttons())});
 }
 
 void TopWindow::keyPressEvent(QKeyEvent* event) {
     const int vk = VirtualKey(event->key());
     if (vk == 0) return;
-    sink_.Queue(Event{kKeyDown, number_, 0, static_cast<std::uint32_t>(vk)});
+    sink_.Queue(Event{events::KeyDown, number_, 0, static_cast<std::uint32_t>(vk)});
 }
 
 void TopWindow::closeEvent(QCloseEvent* event) {
     // Closing is the program's decision: report the request and keep the window.
     event->ignore();
-    sink_.Queue(Event{kCloseEvent, number_, 0, 0});
+    sink_.Queue(Event{events::Close, number_, 0, 0});
 }
 
 void TopWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (isMinimized()) return;
-    sink_.Queue(Event{kSizeEvent, number_, 0, 0});
+    sink_.Queue(Event{events::Size, number_, 0, 0});
 }
 
 void TopWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        sink_.Queue(Event{kActivateEvent, number_, 0, 0});
+        sink_.Queue(Event{events::Activate, number_, 0, 0});
     }
 }
 
@@ -268,8 +256,8 @@ void ImageControl::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     dragged_ = false;
     pressPoint_ = event->position().toPoint();
-    CallHook(kButtonDown, ButtonFlags(event->buttons()), pressPoint_);
-    sink_.Queue(Event{kControlEvent, owner_.Number(), number_, 0});
+    CallHook(events::ButtonDown, ButtonFlags(event->buttons()), pressPoint_);
+    sink_.Queue(Event{events::Control, owner_.Number(), number_, 0});
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event) {
@@ -278,14 +266,15 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
         dragged_ = true;  // the control lets go of the mouse
     }
     const std::uint32_t flags = ButtonFlags(event->buttons());
-    CallHook(kMouseMove, flags, p);
-    owner_.ReportChildMessage(kMouseMove, flags);
+    CallHook(events::MouseMove, flags, p);
+    owner_.ReportChildMessage(events::MouseMove, flags);
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_) return;
     pressed_ = false;
-    if (!dragged_) CallHook(kButtonUp, ButtonFlags(event->buttons()), event->position().toPoint());
+    if (!dragged_)
+        CallHook(events::ButtonUp, ButtonFlags(event->buttons()), event->position().toPoint());
 }
 
 void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -293,8 +282,8 @@ void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
     pressed_ = true;
     dragged_ = false;
     pressPoint_ = event->position().toPoint();
-    CallHook(kButtonDown, ButtonFlags(event->buttons()), pressPoint_);
-    sink_.Queue(Event{kControlEvent, owner_.Number(), number_, 0});
+    CallHook(events::ButtonDown, ButtonFlags(event->buttons()), pressPoint_);
+    sink_.Queue(Event{events::Control, owner_.Number(), number_, 0});
 }
 
 // --- SeekBar -------------------------------------------------------------------------------
@@ -366,7 +355,7 @@ void SeekBar::ChangeByUser(int value) {
         update();
     }
     // Every user action is reported, like the track bar's scroll notifications.
-    sink_.Queue(Event{kControlEvent, owner_.Number(), number_, 0});
+    sink_.Queue(Event{events::Control, owner_.Number(), number_, 0});
 }
 
 void SeekBar::FillWith(QPainter& painter, const QRect& rect, BrushId brush) {
@@ -404,7 +393,7 @@ void SeekBar::mouseMoveEvent(QMouseEvent* event) {
         const int value = ValueAt(event->position().toPoint().x());
         if (value != position_) ChangeByUser(value);
     }
-    owner_.ReportChildMessage(kMouseMove, ButtonFlags(event->buttons()));
+    owner_.ReportChildMessage(events::MouseMove, ButtonFlags(event->buttons()));
 }
 
 void SeekBar::mouseReleaseEvent(QMouseEvent* event) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/event_codes.h"
 #include "platform/qt_widgets.h"
 #include "platform/window_layer_factory.h"
 #include "platform/x11_input.h"
@@ -22,9 +23,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kMouseMove = 512;
-constexpr int kControlEvent = 13100;
-constexpr int kMenuEvent = 13101;
 constexpr int kDragLoopLimitMs = 120000;
 // What WindowFromPoint answers for a point outside all of our windows.
 constexpr NativeHandle kDesktopHandle = 1;
@@ -44,7 +42,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             const Event& last = queue_.back();
             const bool sameKind =
                 last.code == event.code && last.window == event.window && last.item == event.item;
-            if (sameKind && (event.code == kMouseMove || event.code == kControlEvent)) {
+            if (sameKind && (event.code == events::MouseMove || event.code == events::Control)) {
                 queue_.back() = event;
                 return;
             }
@@ -137,7 +135,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), w);
             shortcut->setContext(Qt::WindowShortcut);
             QObject::connect(shortcut, &QShortcut::activated, [this, window, item] {
-                Queue(Event{kMenuEvent, window, item, 0});
+                Queue(Event{events::Menu, window, item, 0});
             });
         }
     }

@@ -2,6 +2,8 @@
 // Every module uses these names; the window layer and the picture store know only the numbers.
 #pragma once
 
+#include "platform/event_codes.h"
+
 namespace minnow {
 
 enum class WindowId : int {
@@ -87,20 +89,20 @@ enum class PlayState : int { Playing = 24, Paused = 25, Stopped = 26, NoMedia = 
 enum class MuteState : int { Muted = 28, Audible = 29 };
 enum class ScreenMode : int { Windowed = 30, FullScreen = 31 };
 
-// Window-layer event codes. Raw mouse and key messages keep their Windows numbers.
+// Window-layer event codes.
 enum class EventCode : int {
-    None = 0,
-    SizeEvent = 5,
-    CloseEvent = 16,
-    KeyDown = 256,
-    MouseMove = 512,
-    LButtonDown = 513,
-    LButtonUp = 514,
-    LButtonDblClk = 515,
-    MouseWheel = 522,
-    ControlEvent = 13100,
-    MenuEvent = 13101,
-    ActivateEvent = 13104,
+    None = platform::events::None,
+    SizeEvent = platform::events::Size,
+    CloseEvent = platform::events::Close,
+    KeyDown = platform::events::KeyDown,
+    MouseMove = platform::events::MouseMove,
+    LButtonDown = platform::events::ButtonDown,
+    LButtonUp = platform::events::ButtonUp,
+    LButtonDblClk = platform::events::DoubleClick,
+    MouseWheel = platform::events::MouseWheel,
+    ControlEvent = platform::events::Control,
+    MenuEvent = platform::events::Menu,
+    ActivateEvent = platform::events::Activate,
 };
 
 // Menu item raised by Alt+Enter on both windows.
