@@ -81,10 +81,16 @@ def main():
         elapsed = time.monotonic() - start
     first, last = samples[0], samples[-1]
     trend = slope([(t, kb / 1024) for t, _, kb in samples]) * 60
+    # The first reopen still warms caches up (the dialog's, the allocator's): the same figures
+    # from the second play on.
+    later = samples[1:] or samples
+    later_trend = slope([(t, kb / 1024) for t, _, kb in later]) * 60
     print(f"Soak: {elapsed:.0f} s, {plays} plays of the clip, {resized} resizes of the video window")
     print(f"VmRSS {SAMPLE_AFTER} s into play 1: {first[2] / 1024:.1f} MB; into play {last[1]}: "
           f"{last[2] / 1024:.1f} MB; growth {(last[2] - first[2]) / 1024:+.2f} MB; trend {trend:+.2f} MB/min "
           f"(at the end: {end_rss / 1024:.1f} MB; peak {hwm / 1024:.1f} MB)")
+    print(f"from play {later[0][1]} on: {later[0][2] / 1024:.1f} -> {last[2] / 1024:.1f} MB, growth "
+          f"{(last[2] - later[0][2]) / 1024:+.2f} MB; trend {later_trend:+.2f} MB/min")
     print("parts, first -> last reading (MB): " + ", ".join(
         f"{k} {parts[0][k] / 1024:.1f} -> {parts[-1][k] / 1024:.1f}" for k in parts[0]))
     print("per play (s:play:MB): " + "  ".join(f"{t:.0f}:{p}:{kb / 1024:.1f}" for t, p, kb in samples))
