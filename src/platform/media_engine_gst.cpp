@@ -2,6 +2,7 @@
 
 #include <gst/audio/streamvolume.h>
 #include <gst/video/video.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -247,6 +248,9 @@ void GstMediaEngine::Free() {
         std::lock_guard lock(mutex_);
         std::swap(target, target_);
     }
+    // The pipeline's buffers were freed in its streaming threads' malloc arenas, which keep
+    // the pages: hand them back, or each medium opened adds tens of megabytes.
+    malloc_trim(0);
     if (target) target->ClearFrame();
     output_ = nullptr;
     run_ = Run::Stopped;
@@ -564,7 +568,15 @@ GstPadProbeReturn GstMediaEngine::OnSinkEvent(GstPad* pad, GstPadProbeInfo* info
 }
 
 // Any thread: note what the UI thread must know and drop the message.
-GstBusSyncReply GstMediaEngine::OnBusMessage(GstBus*, GstMessage* message, gpointer self) {
+GstBusSyncReply GstMediaEngine::OnBusMessage(GstBus* bus, GstMessage* message, gpointer self) {
+    // A sync handler that answers GST_BUS_DROP owns the message: without the unref it keeps
+    // its source element, and so the whole pipeline and its buffers, alive for good.
+    const GstBusSyncReply reply = NoteBusMessage(bus, message, self);
+    gst_message_unref(message);
+    return reply;
+}
+
+GstBusSyncReply GstMediaEngine::NoteBusMessage(GstBus*, GstMessage* message, gpointer self) {
     auto* engine = static_cast<GstMediaEngine*>(self);
     switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE: {

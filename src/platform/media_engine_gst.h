@@ -82,6 +82,7 @@ class GstMediaEngine final : public MediaEngine {
     static GstFlowReturn OnPreroll(GstAppSink* sink, gpointer self);
     static GstFlowReturn OnSample(GstAppSink* sink, gpointer self);
     static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+    static GstBusSyncReply NoteBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     static GstPadProbeReturn OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     void TakeSample(GstSample* sample);
 
