@@ -179,10 +179,13 @@ ImageControl::ImageControl(int number, TopWindow& owner, const PictureStore& pic
 }
 
 void ImageControl::SetPicture(PictureNumber picture) {
+    const auto* image = static_cast<const QImage*>(pictures_.NativeImage(picture));
+    const qint64 key = image ? image->cacheKey() : 0;
+    // The same picture with the same pixels, set again on every pass: nothing to repaint.
+    if (picture == picture_ && key == pictureKey_ && key != 0) return;
     picture_ = picture;
-    if (const auto* image = static_cast<const QImage*>(pictures_.NativeImage(picture))) {
-        resize(image->size());
-    }
+    pictureKey_ = key;
+    if (image) resize(image->size());
     update();
 }
 

@@ -95,6 +95,7 @@ class ImageControl : public QWidget, public VideoOutput {
     EventSink& sink_;
     MessageHook hook_;
     PictureNumber picture_ = NoPicture;
+    qint64 pictureKey_ = 0;  // QImage::cacheKey of what was last set: changes with the pixels
     QPoint pressPoint_;
     bool pressed_ = false;
     bool dragged_ = false;

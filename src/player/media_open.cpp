@@ -76,6 +76,7 @@ void OpenMedia(App& app) {
                    FitTitle(app.platform.pictures, info.mediaFileName));
     info.lengthText = "[" + TimeText(media.Length(), info.frameRate) + "]";
     DrawLcdDisplay(app, ControlId::LengthDisplay, info.lengthText);
+    info.positionText.clear();
     ShowDisplays(windows);
 
     media.SetAudio(app.player.volume, 0);
@@ -117,8 +118,10 @@ void PositionRefresh(App& app) {
 
     const bool running =
         player.playState == PlayState::Playing || player.playState == PlayState::Paused;
-    DrawLcdDisplay(app, ControlId::PositionDisplay,
-                   running ? TimeText(media.Status(), rate) : "0:00:00");
+    std::string text = running ? TimeText(media.Status(), rate) : "0:00:00";
+    if (text == app.media.positionText) return;
+    DrawLcdDisplay(app, ControlId::PositionDisplay, text);
+    app.media.positionText = std::move(text);
 }
 
 }  // namespace minnow

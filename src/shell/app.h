@@ -53,6 +53,7 @@ struct MediaInfo {
     std::int32_t lengthFrames = 0;
     std::int32_t frameRate = 0;
     std::string lengthText;
+    std::string positionText;  // what the PositionDisplay shows; drawn again only when it changes
 };
 
 struct Brushes {
