@@ -128,7 +128,14 @@ TEST(InstanceLock, AChildProgramDoesNotInheritIt) {
     ::close(channel[0]);
     ::waitpid(first, nullptr, 0);
     ASSERT_GT(opener, 0);
-    EXPECT_TRUE(kernel->AcquireInstanceLock(name));
+    // A spawned program holds a copy of the descriptor until its exec has closed it, which
+    // can finish a moment after the spawning process goes on: allow it that moment.
+    bool acquired = false;
+    for (int i = 0; i < 100 && !acquired; ++i) {
+        acquired = kernel->AcquireInstanceLock(name);
+        if (!acquired) ::usleep(10000);
+    }
+    EXPECT_TRUE(acquired);
     ::kill(opener, SIGKILL);
     ::waitpid(opener, nullptr, 0);
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
