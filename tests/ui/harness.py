@@ -65,13 +65,21 @@ class Desktop:
 
     # --- input and output ---------------------------------------------------------------
     def xdotool(self, *args, check=True):
-        r = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        r = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,
+                           timeout=30)
         if check and r.returncode != 0:
             raise AssertionError(f"xdotool {args}: {r.stderr}")
         return r.stdout.strip()
 
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move, forever if it is already there.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def click(self, x, y, button=1, repeat=1, hold=0.1):
         """Presses and releases as a hand does: the button stays down for a moment, long
