@@ -27,15 +27,10 @@ CLIP_SECONDS, CLIP_RATE, CLIP_SIZE = 30, 30, (1280, 720)
 CLIP_LAST_FRAME = CLIP_SECONDS * CLIP_RATE - 1
 TICK = os.sysconf("SC_CLK_TCK")
 
-
-def wait_until(predicate, timeout=10.0, step=0.05, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    raise RuntimeError(f"timed out waiting for {what}")
+# Waiting and driving the open-file dialog work as in the UI tests.
+sys.path.insert(0, os.path.join(BENCH_DIR, "..", "tests", "ui"))
+from harness import wait_until  # noqa: E402
+from test_playback import open_file  # noqa: E402
 
 
 class Desktop:
@@ -175,20 +170,6 @@ def bench_clip():
                     "-preset", "medium", "-pix_fmt", "yuv420p", "-g", "60", tmp], check=True)
     os.replace(tmp, path)
     return path
-
-
-def open_file(d, transport, path):
-    """Clicks the eject key at (251, 57) and pastes the path into the dialog's file name."""
-    x, y, _, _ = d.geometry(transport)
-    d.click(x + 251, y + 57)
-    dialog = d.wait_window("Open")
-    d.xdotool("windowactivate", "--sync", dialog, check=False)
-    time.sleep(0.3)
-    d.clipboard(path)
-    d.key("ctrl+a", "ctrl+v")
-    time.sleep(0.2)
-    d.key("Return")
-    wait_until(lambda: not d.find_windows("Open"), 10, what="the dialog to close")
 
 
 class Minnow:
