@@ -3,7 +3,7 @@
 // Windows and controls are identified by the caller's numbers; control numbers are unique
 // across windows. Every call on a number that does not exist is ignored (queries return 0,
 // an empty rectangle or NativeHandle 0). Everything runs on the one UI thread; callbacks
-// (timers, message hooks) run inside FetchEvent / WaitEvent or inside the call that caused
+// (timers, message hooks) run inside FetchEvent or inside the call that caused
 // them, never on another thread.
 #pragma once
 
@@ -124,8 +124,6 @@ class WindowLayer {
     // Dispatches pending toolkit work once and returns at most one queued event, or code 0.
     // Never waits.
     virtual Event FetchEvent() = 0;
-    // Waits for the next event (used only by the error dialog's own loop).
-    virtual Event WaitEvent() = 0;
 
     // --- pointer and input ---------------------------------------------------------------
     // Pointer in the window's client coordinates; x and y are -1 when the pointer is outside

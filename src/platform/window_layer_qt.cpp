@@ -230,10 +230,6 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (queue_.empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
         return Pop();
     }
-    Event WaitEvent() override {
-        while (queue_.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return Pop();
-    }
 
     // --- pointer and input ---
     Point PointerInClient(int window) override {

@@ -228,7 +228,6 @@ class FakeWindowLayer : public WindowLayer {
         queue.pop_front();
         return e;
     }
-    Event WaitEvent() override { return FetchEvent(); }
 
     Point PointerInClient(int window) override {
         auto it = pointerInClient.find(window);
