@@ -29,14 +29,15 @@ TICK = os.sysconf("SC_CLK_TCK")
 
 # Waiting and driving the open-file dialog work as in the UI tests.
 sys.path.insert(0, os.path.join(BENCH_DIR, "..", "tests", "ui"))
+import harness  # noqa: E402
 from harness import wait_until  # noqa: E402
 from test_playback import open_file  # noqa: E402
 
 
-class Desktop:
+class Desktop(harness.Desktop):
     """Xvfb (1280 x 1024) with openbox on the lowest free display (below 10 unless the machine
     is crowded: mpv treats :10 and above as remote), a fresh home and runtime folder; torn down
-    on exit."""
+    on exit. Input, screenshots and window look-ups are the UI tests' own."""
 
     def __init__(self, window_manager=True):
         self.window_manager = window_manager
@@ -89,33 +90,7 @@ class Desktop:
                     p.wait(5)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def xdotool(self, *args, check=True):
-        r = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
-        if check and r.returncode != 0:
-            raise RuntimeError(f"xdotool {args}: {r.stderr}")
-        return r.stdout.strip()
-
-    def pointer(self):
-        out = self.xdotool("getmouselocation", "--shell")
-        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
-        return int(values["X"]), int(values["Y"])
-
-    def move(self, x, y):
-        # "mousemove --sync" waits for a motion that never comes when the pointer is there.
-        if self.pointer() != (x, y):
-            self.xdotool("mousemove", "--sync", x, y)
-
-    def click(self, x, y, hold=0.1):
-        """Held for a moment, long enough for the player's 10 ms polling to see it."""
-        self.move(x, y)
-        self.xdotool("mousedown", 1)
-        time.sleep(hold)
-        self.xdotool("mouseup", 1)
-
-    def key(self, *keys):
-        self.xdotool("key", "--delay", 50, *keys)
-
-    def find_windows(self, name=None, pid=None, visible=True):
+    def find_windows(self, name=None, visible=True, pid=None):
         args = ["search"] + (["--onlyvisible"] if visible else [])
         if pid is not None:
             args += ["--pid", pid]
@@ -127,17 +102,8 @@ class Desktop:
     def wait_window(self, name, timeout=15.0):
         return wait_until(lambda: self.find_windows(name), timeout, what=f"window {name!r}")[0]
 
-    def geometry(self, window):
-        out = self.xdotool("getwindowgeometry", "--shell", window)
-        values = dict(line.split("=") for line in out.splitlines() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
     def title(self, window):
         return self.xdotool("getwindowname", window, check=False)
-
-    def clipboard(self, text):
-        p = subprocess.Popen(["xclip", "-selection", "clipboard"], stdin=subprocess.PIPE, env=self.env)
-        p.communicate(text.encode())
 
 
 def private_minnow(desktop, binary=None, tag="a"):
