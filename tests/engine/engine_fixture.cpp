@@ -16,6 +16,7 @@ void RecordingOutput::PresentFrame(std::shared_ptr<const platform::VideoFrame> f
     }
     lastNumber_ = PictureNumber(*frame);
     if (firstNumber_ < 0) firstNumber_ = lastNumber_;
+    numbers_.push_back(lastNumber_);
 }
 
 void RecordingOutput::ClearFrame() {
@@ -53,6 +54,11 @@ int RecordingOutput::FirstNumber() const {
     return firstNumber_;
 }
 
+std::vector<int> RecordingOutput::Numbers() const {
+    std::lock_guard lock(mutex_);
+    return numbers_;
+}
+
 std::array<int, 4> RecordingOutput::Placement() const {
     std::lock_guard lock(mutex_);
     return placement_;
@@ -62,6 +68,7 @@ void RecordingOutput::Forget() {
     std::lock_guard lock(mutex_);
     frames_ = badFrames_ = 0;
     firstNumber_ = lastNumber_ = -1;
+    numbers_.clear();
 }
 
 void EngineTest::SetUp() {

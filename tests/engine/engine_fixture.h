@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "media_files.h"
 #include "platform/media_engine.h"
@@ -36,6 +37,7 @@ class RecordingOutput : public platform::VideoOutput {
     // Frame number shown by the latest picture; -1 before the first.
     int LastNumber() const;
     int FirstNumber() const;
+    std::vector<int> Numbers() const;  // of every picture since Forget, in order
     std::array<int, 4> Placement() const;
     void Forget();  // starts counting afresh
 
@@ -44,6 +46,7 @@ class RecordingOutput : public platform::VideoOutput {
     int width_ = 0, height_ = 0;
     int frames_ = 0, badFrames_ = 0, clears_ = 0;
     int firstNumber_ = -1, lastNumber_ = -1;
+    std::vector<int> numbers_;
     std::array<int, 4> placement_{-1, -1, -1, -1};
 };
 

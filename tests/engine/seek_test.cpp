@@ -1,5 +1,6 @@
 // Seeking lands on the frame asked for: the picture shown is that frame, and Status reads it
 // back once playing. MPEG program streams need more than an accurate seek to get there.
+#include <algorithm>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -104,7 +105,14 @@ TEST_P(PlayingSeekTest, GoesOnPlayingFromTheFrame) {
     EXPECT_NEAR(engine->Status(), frame, 1);
     EXPECT_TRUE(PollUntil([&] { return engine->Status() >= frame + 4; }, GetParam().allowed));
     EXPECT_LE(engine->Status(), frame + 20);
-    EXPECT_NEAR(output.FirstNumber(), PictureAt(GetParam().medium, frame), 1);
+    // The picture the streaming thread was handing over when the seek began may still
+    // arrive; after it the pictures start at the target.
+    const int target = PictureAt(GetParam().medium, frame);
+    const std::vector<int> shown = output.Numbers();
+    auto landed = std::find_if(shown.begin(), shown.end(), [&](int n) { return n >= target - 1; });
+    EXPECT_LE(landed - shown.begin(), 1);
+    ASSERT_NE(landed, shown.end());
+    EXPECT_NEAR(*landed, target, 1);
 }
 
 // Four frames take 160 ms. A seek that started early and then waited for the clock to reach
