@@ -16,7 +16,9 @@ class Kernel {
     virtual void Sleep(int ms) = 0;
     // Takes the lock named after the program file name. True when this process holds it
     // (also when no lock can be made at all); false when another live process holds it.
-    // The kernel drops the lock when the process ends in any way.
+    // The kernel drops the lock when the process ends in any way. It lives in the user's
+    // private runtime folder ($XDG_RUNTIME_DIR, when ours and closed to others), where no
+    // other user can take it; without that folder, in the abstract socket space.
     virtual bool AcquireInstanceLock(const std::string& name) = 0;
     // $XDG_RUNTIME_DIR when set, else the temporary folder; ends in '/'.
     virtual std::string TemporaryFolder() = 0;

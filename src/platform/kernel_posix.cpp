@@ -1,11 +1,14 @@
 // Kernel services on Linux.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -30,18 +33,71 @@ std::string ReadExeLink() {
     return "";
 }
 
-// The abstract socket name of an instance lock. Linux caps it at 107 bytes; a longer name
-// keeps its start and gets a digest of the whole, so distinct names stay distinct.
-std::string LockAddress(const std::string& name) {
-    constexpr std::size_t MaxName = sizeof(sockaddr_un::sun_path) - 1;
-    std::string address = "minnow-instance-" + std::to_string(::getuid()) + "-" + name;
-    if (address.size() <= MaxName) return address;
+// A lock's name: prefix and name, at most max bytes. A longer one keeps its start and gets a
+// digest of the whole, so distinct names stay distinct.
+std::string LockName(const std::string& prefix, const std::string& name, std::size_t max) {
+    std::string whole = prefix + name;
+    std::replace(whole.begin(), whole.end(), '/', '_');
+    if (whole.size() <= max) return whole;
     std::uint64_t digest = 0xCBF29CE484222325u;  // FNV-1a
-    for (unsigned char c : address) digest = (digest ^ c) * 0x100000001B3u;
+    for (unsigned char c : prefix + name) digest = (digest ^ c) * 0x100000001B3u;
     char tail[18];
     std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(digest));
-    address.resize(MaxName - (sizeof tail - 1));
-    return address + tail;
+    whole.resize(max - (sizeof tail - 1));
+    return whole + tail;
+}
+
+// The user's own runtime folder ($XDG_RUNTIME_DIR when it is ours and closed to everyone
+// else), ending in '/'; "" when there is none.
+std::string PrivateRuntimeFolder() {
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    if (!value || *value != '/') return "";
+    struct stat st {};
+    if (::stat(value, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        return "";
+    std::string folder = value;
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+enum class LockResult { Held, Taken, Unavailable };
+
+// An exclusive lock on a file in the private runtime folder. No other user can create or
+// hold that file, so no one else can keep the program from starting.
+LockResult LockFileIn(const std::string& folder, const std::string& name, std::vector<int>& held) {
+    const std::string path = folder + LockName("minnow-instance-", name, NAME_MAX - 5) + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return LockResult::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        held.push_back(fd);
+        return LockResult::Held;
+    }
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken ? LockResult::Taken : LockResult::Unavailable;
+}
+
+// An abstract socket name, gone with the last descriptor. Any local user can bind any such
+// name, so this lock serves only where there is no private runtime folder.
+LockResult BindAbstractName(const std::string& name, std::vector<int>& held) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return LockResult::Unavailable;
+    const std::string address = LockName("minnow-instance-" + std::to_string(::getuid()) + "-",
+                                         name, sizeof(sockaddr_un::sun_path) - 1);
+    sockaddr_un sa{};
+    sa.sun_family = AF_UNIX;
+    sa.sun_path[0] = '\0';
+    address.copy(sa.sun_path + 1, address.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), length) == 0) {
+        held.push_back(fd);
+        return LockResult::Held;
+    }
+    const bool taken = errno == EADDRINUSE;
+    ::close(fd);
+    return taken ? LockResult::Taken : LockResult::Unavailable;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -98,24 +154,16 @@ class PosixKernel final : public Kernel {
         }
     }
 
+    // Both locks are close-on-exec: a child such as the URL opener must not keep them after
+    // we end. With a private runtime folder its file lock decides; the socket is still bound
+    // where it can be, so that a copy started without that folder sees this one.
     bool AcquireInstanceLock(const std::string& name) override {
-        // Close-on-exec: a child such as the URL opener must not keep the lock after we end.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return true;
-        const std::string address = LockAddress(name);
-        sockaddr_un sa{};
-        sa.sun_family = AF_UNIX;
-        sa.sun_path[0] = '\0';  // abstract: no file, gone with the last descriptor
-        address.copy(sa.sun_path + 1, address.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), length) == 0) {
-            held_.push_back(fd);
-            return true;
-        }
-        const bool taken = errno == EADDRINUSE;
-        ::close(fd);
-        return !taken;
+        const std::string folder = PrivateRuntimeFolder();
+        const LockResult file =
+            folder.empty() ? LockResult::Unavailable : LockFileIn(folder, name, held_);
+        if (file == LockResult::Taken) return false;
+        const LockResult socket = BindAbstractName(name, held_);
+        return file == LockResult::Held || socket != LockResult::Taken;
     }
 
     std::string TemporaryFolder() override {

@@ -8,11 +8,14 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "temp_folder.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,22 +79,68 @@ struct LockHolder {
     ~LockHolder() { Kill(); }
 };
 
+class ScopedEnv {
+  public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v;
+    }
+    ~ScopedEnv() {
+        if (saved_)
+            ::setenv(name_, saved_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    void Set(const char* value) {
+        if (value)
+            ::setenv(name_, value, 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
 // --- the instance lock ---------------------------------------------------------------------
 
-TEST(InstanceLock, OneHolderPerNameWithinAProcess) {
+// Where the user has a private runtime folder the lock lives there; without one (a bare
+// session) it falls back to a name in the abstract socket space. Both must behave the same.
+enum class Runtime { PrivateFolder, None };
+
+class InstanceLock : public ::testing::TestWithParam<Runtime> {
+  protected:
+    void SetUp() override {
+        runtime_.Set(GetParam() == Runtime::PrivateFolder ? folder_.path().c_str() : nullptr);
+    }
+    // Sockets bound by earlier runs stay bound until the process ends: names per runtime.
+    std::string Name(const std::string& what) const {
+        return UniqueName((GetParam() == Runtime::PrivateFolder ? "private-" : "none-") + what);
+    }
+    TempFolder folder_;  // mkdtemp makes it 0700
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR"};
+};
+
+INSTANTIATE_TEST_SUITE_P(Runtimes, InstanceLock,
+                         ::testing::Values(Runtime::PrivateFolder, Runtime::None),
+                         [](const ::testing::TestParamInfo<Runtime>& info) {
+                             return info.param == Runtime::PrivateFolder ? "PrivateFolder" : "None";
+                         });
+
+TEST_P(InstanceLock, OneHolderPerNameWithinAProcess) {
     auto kernel = platform::MakeKernel();
-    const std::string name = UniqueName("minnow");
+    const std::string name = Name("minnow");
     EXPECT_TRUE(kernel->AcquireInstanceLock(name));
     EXPECT_FALSE(kernel->AcquireInstanceLock(name));
     EXPECT_FALSE(platform::MakeKernel()->AcquireInstanceLock(name));
     // Another program file name is another instance.
     EXPECT_TRUE(kernel->AcquireInstanceLock(name + ".copy"));
-    EXPECT_TRUE(kernel->AcquireInstanceLock(UniqueName("MINNOW")));
+    EXPECT_TRUE(kernel->AcquireInstanceLock(Name("MINNOW")));
 }
 
-TEST(InstanceLock, HeldByAnotherProcessUntilItIsKilled) {
+TEST_P(InstanceLock, HeldByAnotherProcessUntilItIsKilled) {
     auto kernel = platform::MakeKernel();
-    const std::string name = UniqueName("held");
+    const std::string name = Name("held");
     LockHolder holder(*kernel, name);
     ASSERT_TRUE(holder.acquired);
     EXPECT_FALSE(kernel->AcquireInstanceLock(name));
@@ -101,9 +150,9 @@ TEST(InstanceLock, HeldByAnotherProcessUntilItIsKilled) {
     EXPECT_TRUE(kernel->AcquireInstanceLock(name));
 }
 
-TEST(InstanceLock, AChildProgramDoesNotInheritIt) {
+TEST_P(InstanceLock, AChildProgramDoesNotInheritIt) {
     auto kernel = platform::MakeKernel();
-    const std::string name = UniqueName("inherit");
+    const std::string name = Name("inherit");
     int channel[2];
     ASSERT_EQ(::pipe2(channel, O_CLOEXEC), 0);
     // The orphaned opener comes back to us, so that we can reap it.
@@ -141,38 +190,67 @@ TEST(InstanceLock, AChildProgramDoesNotInheritIt) {
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
-TEST(InstanceLock, LongNamesStayDistinct) {
+TEST_P(InstanceLock, LongNamesStayDistinct) {
     auto kernel = platform::MakeKernel();
-    const std::string stem = UniqueName(std::string(300, 'n'));
+    const std::string stem = Name(std::string(300, 'n'));
     EXPECT_TRUE(kernel->AcquireInstanceLock(stem + "-a"));
     EXPECT_FALSE(kernel->AcquireInstanceLock(stem + "-a"));
     EXPECT_TRUE(kernel->AcquireInstanceLock(stem + "-b"));
 }
 
+// Another local user can take any abstract socket name, ours included. Where there is a
+// private runtime folder, that must not keep the player from starting.
+TEST(InstanceLockSquatted, AnotherUserCannotKeepThePlayerFromStarting) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    TempFolder folder;
+    ScopedEnv runtime("XDG_RUNTIME_DIR");
+    runtime.Set(folder.path().c_str());
+    const std::string name = UniqueName("squatted");
+    const std::string address = "minnow-instance-0-" + name;
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    std::fflush(nullptr);
+    const pid_t squatter = ::fork();
+    if (squatter == 0) {
+        char bound = '0';
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un sa{};
+            sa.sun_family = AF_UNIX;
+            address.copy(sa.sun_path + 1, address.size());
+            const auto length =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&sa), length) == 0) bound = '1';
+        }
+        (void)!::write(ready[1], &bound, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char bound = 0;
+    ASSERT_EQ(::read(ready[0], &bound, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(bound, '1');
+    auto kernel = platform::MakeKernel();
+    EXPECT_TRUE(kernel->AcquireInstanceLock(name));
+    EXPECT_FALSE(platform::MakeKernel()->AcquireInstanceLock(name));  // still one instance
+    ::kill(squatter, SIGKILL);
+    ::waitpid(squatter, nullptr, 0);
+}
+
+// A runtime folder that others may write to is no place for the lock.
+TEST(InstanceLockSquatted, ARuntimeFolderOpenToOthersIsNotUsed) {
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    ScopedEnv runtime("XDG_RUNTIME_DIR");
+    runtime.Set(folder.path().c_str());
+    auto kernel = platform::MakeKernel();
+    const std::string name = UniqueName("open-folder");
+    EXPECT_TRUE(kernel->AcquireInstanceLock(name));
+    EXPECT_FALSE(kernel->AcquireInstanceLock(name));
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
 // --- the temporary folder -------------------------------------------------------------------
-
-class ScopedEnv {
-  public:
-    explicit ScopedEnv(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-    }
-    ~ScopedEnv() {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    void Set(const char* value) {
-        if (value)
-            ::setenv(name_, value, 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 TEST(TemporaryFolder, RuntimeFolderFirstThenTmpdirThenTmp) {
     struct Case {
