@@ -25,6 +25,9 @@ class Kernel {
     // Writes the bytes to a new file beside path and renames it over path, never following
     // a link at path. False when the folder is not writable; path is then untouched.
     virtual bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    // True when path names a regular file of this user, not a link: one this program may
+    // have written at an earlier start, never one another user planted there.
+    virtual bool OwnsFile(const std::string& path) = 0;
     // Releases what the process holds and ends it with exit code 0.
     [[noreturn]] virtual void EndProcess() = 0;
 };

@@ -195,6 +195,11 @@ class PosixKernel final : public Kernel {
         return false;
     }
 
+    bool OwnsFile(const std::string& path) override {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+    }
+
     [[noreturn]] void EndProcess() override {
         // The system releases memory, descriptors, windows and the lock. Exit handlers are
         // skipped on purpose: toolkit and media-framework teardown there can hang or crash.

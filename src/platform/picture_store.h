@@ -56,6 +56,8 @@ class PictureStore {
     bool CreateFont(int font, const std::string& family, int pixelHeight, bool bold);
     // Registers a font file for this process. Returns false when it cannot be read.
     static bool RegisterFontFile(const std::string& path);
+    // Registers a font held in memory (the bytes are copied). False when it is no font.
+    static bool RegisterFontData(std::span<const std::uint8_t> font);
 
     // Bottom-up rows of 32-bit cells, byte 0 blue, 1 green, 2 red, 3 unused (0).
     std::vector<std::uint32_t> ReadBgrx(PictureNumber number) const;

@@ -303,6 +303,13 @@ bool PictureStore::RegisterFontFile(const std::string& path) {
     return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
 }
 
+bool PictureStore::RegisterFontData(std::span<const std::uint8_t> font) {
+    if (!HaveGuiApplication() || font.empty()) return false;
+    const QByteArray bytes(reinterpret_cast<const char*>(font.data()),
+                           static_cast<qsizetype>(font.size()));
+    return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
+}
+
 // --- pixel arrays ------------------------------------------------------------------------
 
 std::vector<std::uint32_t> PictureStore::ReadBgrx(PictureNumber number) const {

@@ -39,13 +39,16 @@ void InstallDisplayFont(App& app) { InstallDisplayFont(app, EmbeddedFile("digifa
 
 void InstallDisplayFont(App& app, std::span<const std::uint8_t> fontFile) {
     const std::string path = TemporaryFolderPath(app) + FontFileName;
-    if (!fontFile.empty()) {
-        std::vector<std::uint8_t> block(fontFile.begin(), fontFile.end());
-        block.resize((block.size() + 3) / 4 * 4, 0);
-        // A failed write leaves the file of an earlier start, which still serves.
-        app.platform.kernel.ReplaceFile(path, block);
-    }
-    platform::PictureStore::RegisterFontFile(path);
+    std::vector<std::uint8_t> block(fontFile.begin(), fontFile.end());
+    block.resize((block.size() + 3) / 4 * 4, 0);
+    const bool written = !block.empty() && app.platform.kernel.ReplaceFile(path, block);
+    // A failed write leaves the file of an earlier start, which still serves. In a shared
+    // temporary folder the file there may be another user's: then the font is taken from
+    // memory instead.
+    if (written || app.platform.kernel.OwnsFile(path))
+        platform::PictureStore::RegisterFontFile(path);
+    else
+        platform::PictureStore::RegisterFontData(block);
 }
 
 DisplayFontRequest DisplayFontRequestFor(DisplayFont font, int dpiY) {

@@ -140,6 +140,26 @@ TEST(InstallDisplayFont, RegistersTheFileInPlaceWhenTheWriteFails) {
     EXPECT_TRUE(t.requesters.boxes.empty());
 }
 
+// In a shared temporary folder another user may have put a file of that name first: it is
+// never loaded, and the font comes from memory instead.
+TEST(InstallDisplayFont, NeverLoadsAFileOfAnotherUser) {
+    TempFolder folder;
+    const std::string planted = UniqueFamily("Planted"), ours = UniqueFamily("Ours");
+    const Bytes theirs = MakeProbeFont(folder, planted);
+    const Bytes font = MakeProbeFont(folder, ours);
+    if (theirs.empty() || font.empty()) GTEST_SKIP() << "python3-fonttools is needed";
+    std::ofstream(folder / "DIGIFACE.TTF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(theirs.data()),
+               static_cast<std::streamsize>(theirs.size()));
+    fakes::TestApp t;
+    t.kernel.tempFolder = folder.path();
+    t.kernel.writable = false;  // the sticky bit keeps us from replacing it
+    t.kernel.ownsExisting = false;
+    minnow::InstallDisplayFont(t.app, font);
+    EXPECT_FALSE(FamilyIsRegistered(t.pictures, planted));
+    EXPECT_TRUE(FamilyIsRegistered(t.pictures, ours));
+}
+
 // The real kernel and the real registration, in a private runtime folder.
 TEST(InstallDisplayFont, WritesAndRegistersThroughTheRealKernel) {
     TempFolder folder, runtime;

@@ -404,6 +404,7 @@ class FakeKernel : public Kernel {
     std::string tempFolder = "/tmp/";
     std::map<std::string, std::vector<std::uint8_t>> files;
     bool writable = true;
+    bool ownsExisting = true;  // whether a file already at a path counts as this user's
     int endCalls = 0;
 
     std::string ProgramPath() override { return programPath; }
@@ -415,6 +416,7 @@ class FakeKernel : public Kernel {
         files[path].assign(bytes.begin(), bytes.end());
         return true;
     }
+    bool OwnsFile(const std::string& path) override { return files.contains(path) || ownsExisting; }
     [[noreturn]] void EndProcess() override {
         ++endCalls;
         throw ProgramEnded();

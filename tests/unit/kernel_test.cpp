@@ -250,6 +250,25 @@ TEST(InstanceLockSquatted, ARuntimeFolderOpenToOthersIsNotUsed) {
     EXPECT_TRUE(folder.Entries().empty());
 }
 
+// --- files of this user ----------------------------------------------------------------------
+
+TEST(OwnsFile, OnlyARegularFileOfThisUser) {
+    TempFolder folder;
+    WriteText(folder / "ours", "x");
+    ::symlink((folder / "ours").c_str(), (folder / "link").c_str());
+    ::mkdir((folder / "folder").c_str(), 0700);
+    WriteText(folder / "theirs", "x");
+    const bool canGiveAway = ::chown((folder / "theirs").c_str(), 65534, 65534) == 0;
+    auto kernel = platform::MakeKernel();
+    EXPECT_TRUE(kernel->OwnsFile(folder / "ours"));
+    EXPECT_FALSE(kernel->OwnsFile(folder / "link"));
+    EXPECT_FALSE(kernel->OwnsFile(folder / "folder"));
+    EXPECT_FALSE(kernel->OwnsFile(folder / "missing"));
+    if (canGiveAway) {
+        EXPECT_FALSE(kernel->OwnsFile(folder / "theirs"));
+    }
+}
+
 // --- the temporary folder -------------------------------------------------------------------
 
 TEST(TemporaryFolder, RuntimeFolderFirstThenTmpdirThenTmp) {
