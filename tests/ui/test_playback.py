@@ -78,6 +78,47 @@ class PlaybackTest(unittest.TestCase):
                 self.assertIsNone(ImageChops.difference(meter, skin(35)).getbbox())
                 self.assertTrue(p.running())
 
+    def test_every_kind_of_file_plays_to_its_end(self):
+        """Each picked in turn through the dialog: it plays, and at its end the medium is
+        rewound and stopped (the bar back at its start, the position still); play starts it
+        again."""
+        kinds = [("clip.avi", "video"), ("clip.mpg", "video"), ("clip.wmv", "video"),
+                 ("clip.mp4", "video"), ("tone.mp3", "audio"), ("tone.wav", "audio")]
+        position = (44, 27, 119, 49)
+        with Desktop() as d:
+            with Player(d) as p:
+                transport = wait_transport(d)
+                idle_position = self.crop(d, transport, position)
+                for name, kind in kinds:
+                    with self.subTest(name):
+                        clip = make_media(d.tmp, name, kind=kind, seconds=3)
+                        open_file(d, transport, clip)
+                        def thumb():
+                            return skin_thumb_column(self.crop(d, transport, (0, 71, 308, 86)))
+
+                        def playing():
+                            return differs(idle_position, self.crop(d, transport, position))
+
+                        # The bar runs from second 1 to the last: at second 2 of 3 the thumb
+                        # stands in the middle.
+                        def under_way():
+                            return playing() and thumb() > 60
+                        wait_until(under_way, 4, what=f"{name} to play")
+
+                        def stopped_at_start():  # "0:00:00" for a while, the thumb at the left
+                            if playing():
+                                return False
+                            time.sleep(0.3)
+                            return not playing() and thumb() < 20
+                        wait_until(stopped_at_start, 6, what=f"{name} to end")
+
+                        x, y, _, _ = d.geometry(transport)  # a video moves it
+                        d.click(x + 272, y + 30)  # play
+                        wait_until(under_way, 4, what=f"{name} to play again")
+                        d.click(x + 272, y + 57)  # stop
+                        wait_until(stopped_at_start, 4, what=f"{name} to stop")
+                self.assertTrue(p.running())
+
     def test_garbage_file_ends_with_a_message(self):
         with Desktop() as d:
             garbage = os.path.join(d.tmp, "garbage.avi")
@@ -90,6 +131,12 @@ class PlaybackTest(unittest.TestCase):
                 d.xdotool("windowactivate", "--sync", box, check=False)
                 d.key("Return")
                 self.assertEqual(p.wait_exit(10), 0)
+
+
+def differs(a, b):
+    """Whether two crops show different things: the same text drawn by the program and by
+    the skin's maker may differ by a shade of rounding."""
+    return max(max(band) for band in ImageChops.difference(a, b).getextrema()) > 8
 
 
 def skin_thumb_column(bar):
