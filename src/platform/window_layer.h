@@ -83,7 +83,8 @@ class WindowLayer {
     // Registers Alt+Enter on the window: it queues MenuEvent with this item.
     virtual void RegisterAltEnter(int window, int item) = 0;
     // Runs the window manager's move (caption) or bottom-right size loop and returns when
-    // the button is released. Falls back to a manual loop when the window manager refuses.
+    // the button is released; at once when it is already up. Falls back to a manual loop
+    // when the window manager refuses.
     virtual void StartSystemMove(int window) = 0;
     virtual void StartSystemResize(int window) = 0;
     virtual NativeHandle WindowHandle(int window) = 0;

@@ -340,6 +340,9 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     void RunDragLoop(int window, bool resize) {
         auto* w = Window(window);
         if (!w || !w->windowHandle()) return;
+        // A tap is over before its press is read: the window manager, asked now, would
+        // move the window with the pointer until the next click.
+        if (!IsButtonDown(MouseButton::Left)) return;
         const bool byManager =
             resize ? w->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
                    : w->windowHandle()->startSystemMove();

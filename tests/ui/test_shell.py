@@ -116,6 +116,13 @@ class ShellTest(unittest.TestCase):
                 time.sleep(0.02)
             d.release()
             wait_until(lambda: d.geometry(window)[:2] == (x + 100, y + 100), 5, what="moved window")
+            # A tap, over before the player reads it, starts no move that follows the pointer.
+            x, y = x + 100, y + 100
+            d.click(x + 150, y + 5, hold=0)
+            time.sleep(0.3)
+            d.move(x + 250, y + 105)
+            time.sleep(0.5)
+            self.assertEqual(d.geometry(window)[:2], (x, y))
             self.assertTrue(p.running())
 
 

@@ -69,6 +69,16 @@ class VideoWindowTest(unittest.TestCase):
                 d.key("alt+Return")
                 wait_until(lambda: d.geometry(video) == centred, 5, what="the window back")
 
+                # A quick double click on the title strip covers the screen (no full-screen
+                # mode); Alt+Enter enters it and a second one gives the native size back.
+                d.click(x + 100, y + 7, repeat=2, hold=0.02)
+                wait_until(lambda: d.geometry(video) == (0, 0, *SCREEN), 5, what="the covered screen")
+                d.xdotool("windowactivate", "--sync", video, check=False)
+                d.key("alt+Return")
+                time.sleep(0.5)
+                d.key("alt+Return")
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the native size")
+
                 # The close button: pressed and released on it, the window goes, the medium too.
                 d.click(x + w - 9, y + 8)
                 wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
