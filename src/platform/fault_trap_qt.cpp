@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include "platform/error_window_x11.h"
 #include "platform/fault_trap_internal.h"
 
 namespace platform::fault_trap_detail {
@@ -10,6 +11,9 @@ namespace platform::fault_trap_detail {
 bool WatchSafePoint(int fd, void (*atSafePoint)()) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return false;
+    // The error window will need these after a fault, when the display library may be
+    // locked by the interrupted code: learn them now, while all is well.
+    error_window_x11::LearnAtoms();
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [atSafePoint] { atSafePoint(); });
     return true;

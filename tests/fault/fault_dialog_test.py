@@ -246,8 +246,25 @@ def case_close_other_window(desktop):
     assert probe.exit_code() == 0
 
 
+def case_close_window_a_modal_box_blocks(desktop):
+    """The toolkit drops a close request for a window that a modal box blocks; the error
+    dialog's own watch must still see it."""
+    probe = Probe(desktop, "modal")
+    assert probe.process.stdout.readline().strip() == "ready"
+    desktop.wait_for(lambda: desktop.xdotool("search", "--onlyvisible", "--name", "^Probe box$",
+                                             check=False), "the modal box")
+    probe.process.send_signal(signal.SIGSEGV)
+    probe.dialog()
+    other = desktop.xdotool("search", "--onlyvisible", "--name", "^Probe window$").split()[0]
+    probe.expect_running(0.3)
+    desktop.xdotool("windowactivate", "--sync", other, check=False)
+    desktop.xdotool("key", "--clearmodifiers", "alt+F4")
+    assert probe.exit_code() == 0
+
+
 CASES = [case_divide_end, case_divide_close_box, case_null_end, case_stack_overflow,
-         case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window]
+         case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window,
+         case_close_window_a_modal_box_blocks]
 
 
 def main():

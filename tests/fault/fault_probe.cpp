@@ -8,6 +8,8 @@
 //                             toolkit's events, as the player's main loop does
 //   fault_probe idle-stuck    the same in a loop that never runs the toolkit's events
 //   fault_probe other-window  shows a window titled "Probe window", then divides by zero
+//   fault_probe modal         shows "Probe window", prints "ready" and waits for a signal
+//                             inside a modal message box "Probe box", which blocks that window
 //
 // The driver finds the faulting statements by their "fault-line:" comments.
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "errordialog/fault_handler.h"
 #include "platform/kernel_factory.h"
+#include "platform/requesters_factory.h"
 #include "platform/toolkit.h"
 #include "platform/window_layer_factory.h"
 #include "shell/app.h"
@@ -76,8 +79,9 @@ int main(int argc, char** argv) {
     fakes::FakeRequesters requesters;
     fakes::FakeDesktop desktop;
     const auto kernel = platform::MakeKernel();
+    const bool modal = std::strcmp(mode, "modal") == 0;
     const bool realWindows =
-        std::strcmp(mode, "other-window") == 0 || std::strcmp(mode, "idle") == 0;
+        std::strcmp(mode, "other-window") == 0 || std::strcmp(mode, "idle") == 0 || modal;
     const auto windows = realWindows ? platform::MakeWindowLayer(pictures) : nullptr;
     platform::WindowLayer& layer = windows ? *windows : fakeWindows;
 
@@ -91,7 +95,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "overflow") == 0) sink = Recurse(0);
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
-    if (realWindows) {
+    if (modal) {
+        ShowOtherWindow(layer, *kernel);
+        std::puts("ready");
+        std::fflush(stdout);
+        platform::MakeRequesters()->MessageBox("Probe box", "Waiting for a signal",
+                                               platform::BoxIcon::Information);
+    } else if (realWindows) {
         ShowOtherWindow(layer, *kernel);
         DivideByZero();
     }
