@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
@@ -24,6 +25,39 @@ namespace platform {
 namespace {
 
 constexpr int kDragLoopLimitMs = 120000;
+// How long a press that is over already still counts as the button being down.
+constexpr qint64 kPressLatchMs = 250;
+
+// Remembers presses on our windows until the button state is next asked for, so that a
+// tap which goes down and up between two polls still counts as one press. Older presses
+// are forgotten: a press long past must not turn into a click.
+class PressLatch final : public QObject {
+  public:
+    PressLatch() {
+        clock_.start();
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+    // Whether the logical button went down since the last call for it; clears that.
+    bool Take(Qt::MouseButton button) {
+        auto it = pressedAt_.find(button);
+        if (it == pressedAt_.end()) return false;
+        const bool recent = clock_.elapsed() - it->second <= kPressLatchMs;
+        pressedAt_.erase(it);
+        return recent;
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            pressedAt_[static_cast<QMouseEvent*>(event)->button()] = clock_.elapsed();
+        return false;
+    }
+
+  private:
+    QElapsedTimer clock_;
+    std::map<Qt::MouseButton, qint64> pressedAt_;
+};
 // What WindowFromPoint answers for a point outside all of our windows.
 constexpr NativeHandle kDesktopHandle = 1;
 
@@ -273,13 +307,23 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         return active ? static_cast<NativeHandle>(active->winId()) : 0;
     }
     bool ButtonsSwapped() override { return x11::ButtonsSwapped(); }
+    // Down now, or pressed on one of our windows since the last call, as a tap that is
+    // over within one poll must still count.
     bool IsButtonDown(MouseButton button) override {
+        const bool logicalLeft = (button == MouseButton::Left) != ButtonsSwapped();
+        const bool latched = latch_.Take(logicalLeft ? Qt::LeftButton : Qt::RightButton);
+        return HeldNow(button) || latched;
+    }
+    bool HeldNow(MouseButton button) {
         if (auto down = x11::PhysicalButtonDown(static_cast<int>(button))) return *down;
         const Qt::MouseButton qtButton =
             button == MouseButton::Left ? Qt::LeftButton : Qt::RightButton;
         return (QGuiApplication::mouseButtons() & qtButton) != 0;
     }
-    void InjectLeftButton(bool down) override { x11::InjectButton(1, down); }
+    void InjectLeftButton(bool down) override {
+        injectedLeftDown_ = down;
+        x11::InjectButton(1, down);
+    }
     void ReleaseCapture() override {
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     }
@@ -342,19 +386,27 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (!w || !w->windowHandle()) return;
         // A tap is over before its press is read: the window manager, asked now, would
         // move the window with the pointer until the next click.
-        if (!IsButtonDown(MouseButton::Left)) return;
+        const bool swapped = ButtonsSwapped();
+        const MouseButton primary = swapped ? MouseButton::Right : MouseButton::Left;
+        const MouseButton secondary = swapped ? MouseButton::Left : MouseButton::Right;
+        if (!HeldNow(primary)) return;
+        // A press injected for the secondary button is released by whoever injected it, and
+        // that runs only after this loop: the secondary button's release ends the drag, and
+        // one already over ends it before it starts.
+        const bool secondaryDrag = injectedLeftDown_;
+        if (secondaryDrag && !HeldNow(secondary)) {
+            InjectLeftButton(false);
+            return;
+        }
         const bool byManager =
             resize ? w->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
                    : w->windowHandle()->startSystemMove();
         const Point start = CursorPos();
         const QRect startGeometry = w->geometry();
-        // A press injected for the secondary button is released by whoever injected it, and
-        // that runs only after this loop: the secondary button's release ends the drag.
-        const bool secondaryDrag = IsButtonDown(MouseButton::Right);
         QElapsedTimer clock;
         clock.start();
-        while (IsButtonDown(MouseButton::Left) && clock.elapsed() < kDragLoopLimitMs) {
-            if (secondaryDrag && !IsButtonDown(MouseButton::Right)) {
+        while (HeldNow(primary) && clock.elapsed() < kDragLoopLimitMs) {
+            if (secondaryDrag && !HeldNow(secondary)) {
                 InjectLeftButton(false);
                 break;
             }
@@ -379,6 +431,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     std::map<int, Control> controls_;
     std::deque<Event> queue_;
     bool cursorOverridden_ = false;
+    PressLatch latch_;
+    bool injectedLeftDown_ = false;
 };
 
 }  // namespace

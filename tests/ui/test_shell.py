@@ -81,11 +81,14 @@ class ShellTest(unittest.TestCase):
                 d.xdotool("windowactivate", "--sync", window)
                 d.key("alt+F4")
                 self.assertEqual(p.wait_exit(10), 0)
-            with Player(d) as p:
-                window = wait_transport(d)
-                x, y, _, _ = d.geometry(window)
-                d.click(x + 299, y + 8)  # the close button
-                self.assertEqual(p.wait_exit(10), 0)
+            # The close button, clicked as a hand does and tapped as a touchpad does: down
+            # and up again before the player looks at the buttons.
+            for hold in (0.1, 0):
+                with Player(d) as p:
+                    window = wait_transport(d)
+                    x, y, _, _ = d.geometry(window)
+                    d.click(x + 299, y + 8, hold=hold)
+                    self.assertEqual(p.wait_exit(10), 0, f"hold {hold}")
 
     def test_secondary_click_on_the_background_leaves_the_player_responsive(self):
         # The secondary button acts as the primary one: on the background that starts a
@@ -93,8 +96,9 @@ class ShellTest(unittest.TestCase):
         with Desktop() as d, Player(d) as p:
             window = wait_transport(d)
             x, y, _, _ = d.geometry(window)
-            d.click(x + 150, y + 5, button=3, hold=0.3)
-            time.sleep(0.5)
+            for hold in (0.3, 0.05, 0):  # also released before the move can begin
+                d.click(x + 150, y + 5, button=3, hold=hold)
+                time.sleep(0.5)
             d.click(x + 299, y + 8)  # the close button
             self.assertEqual(p.wait_exit(5), 0)
 
