@@ -1,4 +1,5 @@
 """Start-up, the single-instance guard, the ways out and moving the transport window."""
+import ctypes
 import os
 import shutil
 import signal
@@ -9,6 +10,22 @@ import unittest
 from harness import BINARY, Desktop, Player, make_media, wait_transport, wait_until
 from test_playback import open_file
 from test_video import video_window
+
+
+def swap_buttons(display):
+    """A left-handed pointer: physical buttons 1 and 3 trade places."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XGetPointerMapping.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSetPointerMapping.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    mapping = ctypes.create_string_buffer(32)
+    count = xlib.XGetPointerMapping(connection, mapping, 32)
+    mapping[0], mapping[2] = 3, 1
+    assert xlib.XSetPointerMapping(connection, mapping, count) == 0  # MappingSuccess
+    xlib.XCloseDisplay(connection)
 
 
 class ShellTest(unittest.TestCase):
@@ -101,6 +118,23 @@ class ShellTest(unittest.TestCase):
                 time.sleep(0.5)
             d.click(x + 299, y + 8)  # the close button
             self.assertEqual(p.wait_exit(5), 0)
+
+    def test_with_swapped_buttons_the_right_button_drags_and_clicks(self):
+        with Desktop() as d:
+            swap_buttons(d.display)
+            with Player(d) as p:
+                window = wait_transport(d)
+                x, y, _, _ = d.geometry(window)
+                d.press(x + 150, y + 5, button=3)
+                time.sleep(0.2)
+                for step in range(1, 11):
+                    d.move(x + 150 + 5 * step, y + 5 + 5 * step)
+                    time.sleep(0.02)
+                d.release(button=3)
+                wait_until(lambda: d.geometry(window)[:2] == (x + 50, y + 50), 5, what="moved window")
+                x, y = x + 50, y + 50
+                d.click(x + 299, y + 8, button=3)  # the close button
+                self.assertEqual(p.wait_exit(10), 0)
 
     def test_dragging_the_background_moves_the_window(self):
         with Desktop() as d, Player(d) as p:
