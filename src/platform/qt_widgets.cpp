@@ -276,8 +276,11 @@ void ImageControl::mouseMoveEvent(QMouseEvent* event) {
 void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_) return;
     pressed_ = false;
-    if (!dragged_)
-        CallHook(events::ButtonUp, ButtonFlags(event->buttons()), event->position().toPoint());
+    // Dragged farther than the drag distance, the control has let go of the mouse: the
+    // release is its own only when it happens over it.
+    const QPoint at = event->position().toPoint();
+    if (!dragged_ || rect().contains(at))
+        CallHook(events::ButtonUp, ButtonFlags(event->buttons()), at);
 }
 
 void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -79,8 +79,30 @@ class VideoWindowTest(unittest.TestCase):
                 d.key("alt+Return")
                 wait_until(lambda: d.geometry(video) == centred, 5, what="the native size")
 
-                # The close button: pressed and released on it, the window goes, the medium too.
-                d.click(x + w - 9, y + 8)
+                # The close button: pressed, dragged off and released elsewhere, nothing
+                # happens; released back on it, the window goes, the medium too.
+                button = (x + w - 9, y + 8)
+                d.press(*button)
+                for step in range(1, 6):
+                    d.move(button[0] - 8 * step, button[1] + 6 * step)
+                    time.sleep(0.03)
+                d.release()
+                time.sleep(0.5)
+                self.assertEqual(video_window(d), video)
+                d.press(*button)
+                d.move(button[0] - 40, button[1] + 30)
+                time.sleep(0.1)
+                d.move(*button)
+                time.sleep(0.1)
+                d.release()
+                wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
+
+                # A plain click closes it too.
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window again")
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the centred window")
+                time.sleep(0.3)
+                d.click(*button)
                 wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
                 self.assertTrue(p.running())
 
