@@ -47,9 +47,13 @@ class PressLatch final : public QObject {
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    // Only presses on the layer's own windows: one that closes a dialog must not reach the
+    // window below it as a click.
+    bool eventFilter(QObject* object, QEvent* event) override {
         const auto type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (widget && dynamic_cast<const qt::TopWindow*>(widget->window()))
             pressedAt_[static_cast<QMouseEvent*>(event)->button()] = clock_.elapsed();
         return false;
     }

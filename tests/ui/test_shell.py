@@ -136,6 +136,26 @@ class ShellTest(unittest.TestCase):
                 d.click(x + 299, y + 8, button=3)  # the close button
                 self.assertEqual(p.wait_exit(10), 0)
 
+    def test_the_click_that_closes_a_box_reaches_no_key_below_it(self):
+        with Desktop() as d, Player(d) as p:
+            window = wait_transport(d)
+            x, y, _, _ = d.geometry(window)
+            d.click(x + 293, y + 57)  # the About key
+            box = d.wait_window("About Minnow Player")
+            time.sleep(0.3)
+            # Its OK button placed over the Play key, which opens the dialog when no file is
+            # loaded.
+            bx, by, bw, bh = d.geometry(box)
+            d.xdotool("windowmove", box, str((x + 260) - (bw - 53)),
+                      str((y + 30) - (bh - 43)), check=False)
+            wait_until(lambda: d.geometry(box)[:2] != (bx, by), 5, what="the box to move")
+            bx, by, bw, bh = d.geometry(box)
+            d.click(bx + bw - 53, by + bh - 43)
+            wait_until(lambda: not d.find_windows("About Minnow Player"), 5, what="the box to close")
+            time.sleep(1.0)
+            self.assertEqual(d.find_windows("Open"), [])
+            self.assertTrue(p.running())
+
     def test_dragging_the_background_moves_the_window(self):
         with Desktop() as d, Player(d) as p:
             window = wait_transport(d)
