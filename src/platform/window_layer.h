@@ -134,8 +134,10 @@ class WindowLayer {
     virtual NativeHandle WindowFromPoint(Point p) = 0;  // deepest window, ours or not
     virtual NativeHandle ActiveWindow() = 0;            // our active window, 0 if none
     virtual bool ButtonsSwapped() = 0;
-    virtual bool IsButtonDown(MouseButton button) = 0;  // physical state, any window
-    virtual void InjectLeftButton(bool down) = 0;       // at the pointer, as if by the user
+    // The physical button's state, over any window; also true once for a press on one of
+    // our windows since the last call (a tap that is over within one poll).
+    virtual bool IsButtonDown(MouseButton button) = 0;
+    virtual void InjectLeftButton(bool down) = 0;  // at the pointer, as if by the user
     virtual void ReleaseCapture() = 0;
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.

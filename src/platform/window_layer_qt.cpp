@@ -25,6 +25,8 @@ namespace platform {
 namespace {
 
 constexpr int kDragLoopLimitMs = 120000;
+// What WindowFromPoint answers for a point outside all of our windows.
+constexpr NativeHandle kDesktopHandle = 1;
 // How long a press that is over already still counts as the button being down.
 constexpr qint64 kPressLatchMs = 250;
 
@@ -62,8 +64,6 @@ class PressLatch final : public QObject {
     QElapsedTimer clock_;
     std::map<Qt::MouseButton, qint64> pressedAt_;
 };
-// What WindowFromPoint answers for a point outside all of our windows.
-constexpr NativeHandle kDesktopHandle = 1;
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
   public:
