@@ -17,22 +17,19 @@
 #include <X11/Xlib.h>
 
 #include "platform/desktop_factory.h"
+#include "platform/x11_input.h"
 
 namespace platform {
 
 namespace {
+
+using x11::XDisplay;
 
 // EWMH source indications of _NET_ACTIVE_WINDOW.
 constexpr long SourceApplication = 1;
 constexpr long SourcePager = 2;
 
 QGuiApplication* GuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
-
-Display* XDisplay() {
-    QGuiApplication* app = GuiApp();
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
 
 // Requests on another program's window can fail (it may vanish at any moment); while one of
 // these lives, such errors are swallowed instead of reaching the default handler, which

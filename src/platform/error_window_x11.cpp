@@ -1,10 +1,8 @@
-#include <QGuiApplication>
-
-// Xlib last: its macros (None, Bool, Status, ...) must not reach the Qt headers.
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include "platform/error_window_x11.h"
+#include "platform/x11_input.h"
 
 namespace platform::error_window_x11 {
 
@@ -16,9 +14,7 @@ Atom deleteWindowAtom = 0;
 }  // namespace
 
 void LearnAtoms() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
+    Display* display = x11::XDisplay();
     if (display == nullptr) return;
     protocolsAtom = XInternAtom(display, "WM_PROTOCOLS", False);
     deleteWindowAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);

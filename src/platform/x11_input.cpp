@@ -10,12 +10,13 @@
 
 namespace platform::x11 {
 
-namespace {
-
 Display* XDisplay() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
+
+namespace {
 
 struct PointerState {
     int x = 0, y = 0;

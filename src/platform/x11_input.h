@@ -6,7 +6,12 @@
 
 #include "platform/types.h"
 
+struct _XDisplay;  // Xlib's Display
+
 namespace platform::x11 {
+
+// The toolkit's own connection to the X server; nullptr off X11 or before the toolkit.
+_XDisplay* XDisplay();
 
 std::optional<Point> PointerPosition();
 // State of a physical button (1 left, 2 right), whatever the pointer mapping says.
