@@ -18,7 +18,7 @@
 #include <map>
 
 #include "platform/error_window.h"
-#include "platform/error_window_x11.h"
+#include "platform/x11/error_window_x11.h"
 #include "platform/fault_trap.h"
 
 namespace platform {
