@@ -31,5 +31,4 @@ void TakeSnapshot(const ucontext_t& context, StackSnapshot& snapshot);
 // be had). Not async-signal-safe: allocates and opens files.
 int WalkStack(const StackSnapshot& snapshot, std::uintptr_t* frames, int maxFrames);
 
-
 }  // namespace platform::fault_trap_detail
