@@ -2,7 +2,7 @@
 // libpng's simplified API; rectangles, lines and text are drawn by GDI into it, pixel arrays
 // go through GetDIBits / SetDIBits, and brushes are the system's pattern brushes.
 #include <png.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <map>
@@ -266,6 +266,7 @@ void PictureStore::DrawText(PictureNumber number, int x, int y, std::string_view
     HFONT hfont = impl_->Font(font);
     if (!picture || !hfont || text.empty()) return;
     const std::wstring wide = win32::Widen(text);
+    int top = y, bottom = y;
     {
         PictureDc dc(*picture);
         HGDIOBJ old = SelectObject(dc.get(), hfont);
@@ -273,6 +274,7 @@ void PictureStore::DrawText(PictureNumber number, int x, int y, std::string_view
         GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc.get(), &metrics);
+        bottom = y + metrics.tmHeight + metrics.tmOverhang + 1;
         if (back) {
             HBRUSH brush = CreateSolidBrush(ToColorRef(*back));
             const RECT cell{x, y, x + extent.cx, y + metrics.tmHeight};
@@ -285,9 +287,12 @@ void PictureStore::DrawText(PictureNumber number, int x, int y, std::string_view
         TextOutW(dc.get(), x, y, wide.c_str(), static_cast<int>(wide.size()));
         SelectObject(dc.get(), old);
     }
-    // GDI may write the unused byte of a cell; the pictures keep it 0.
-    const std::size_t count = static_cast<std::size_t>(picture->width) * picture->height;
-    for (std::size_t i = 0; i < count; ++i) picture->bits[i] &= 0x00FFFFFFu;
+    // GDI may write the unused byte of the cells it drew; the pictures keep it 0.
+    top = std::clamp(top, 0, picture->height);
+    bottom = std::clamp(bottom, top, picture->height);
+    const std::size_t first = static_cast<std::size_t>(top) * picture->width;
+    const std::size_t end = static_cast<std::size_t>(bottom) * picture->width;
+    for (std::size_t i = first; i < end; ++i) picture->bits[i] &= 0x00FFFFFFu;
     impl_->Touch(*picture);
 }
 
@@ -317,10 +322,10 @@ Colour PictureStore::PixelAt(PictureNumber number, int x, int y) const {
 bool PictureStore::CreateFont(int font, const std::string& family, int pixelHeight, bool bold) {
     if (font < 0) return false;
     // A negative height asks for the em height, not the cell height.
-    HFONT hfont = CreateFontW(-std::max(pixelHeight, 1), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                              FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                              win32::Widen(family).c_str());
+    HFONT hfont =
+        CreateFontW(-std::max(pixelHeight, 1), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                    DEFAULT_PITCH, win32::Widen(family).c_str());
     if (!hfont) return false;
     auto [it, inserted] = impl_->fonts.emplace(font, hfont);
     if (!inserted) {
@@ -364,8 +369,7 @@ void PictureStore::WriteBgrx(PictureNumber number, const std::vector<std::uint32
     if (!p || cells.size() != static_cast<std::size_t>(p->width) * p->height) return;
     BITMAPINFO info = DibInfo(p->width, p->height);  // bottom-up
     HDC dc = GetDC(nullptr);
-    SetDIBits(dc, p->bitmap, 0, static_cast<UINT>(p->height), cells.data(), &info,
-              DIB_RGB_COLORS);
+    SetDIBits(dc, p->bitmap, 0, static_cast<UINT>(p->height), cells.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
     GdiFlush();
     const std::size_t count = cells.size();
