@@ -40,7 +40,7 @@ target_compile_definitions(minnow_platform_win32 PRIVATE UNICODE _UNICODE WIN32_
   NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
 target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api
   PRIVATE ${MINNOW_PNG_LIBRARY} ${MINNOW_ZLIB_LIBRARY} comctl32 comdlg32 gdi32 user32 shell32
-          bcrypt)
+          bcrypt strmiids dxguid ole32 oleaut32 uuid)
 add_library(minnow_platform INTERFACE)
 target_link_libraries(minnow_platform INTERFACE minnow_platform_win32)
 

@@ -4,10 +4,10 @@
 // Positions are media time (100 ns units) converted with the video stream's average time
 // per frame: frame-count time formats are not offered by every renderer. Media without
 // pictures count at NominalRate, so that frames / rate is seconds.
-#include <windows.h>
 #include <commctrl.h>
 #include <ddraw.h>
 #include <dshow.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -288,8 +288,7 @@ class DirectShowEngine final : public MediaEngine {
         // it: it draws without 3D hardware, where the mixing renderers' surfaces may fail.
         Com<IBaseFilter> renderer;
         if (SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IBaseFilter,
-                                       reinterpret_cast<void**>(renderer.Put()))))
+                                       IID_IBaseFilter, reinterpret_cast<void**>(renderer.Put()))))
             graph_->AddFilter(renderer.Get(), L"Video Renderer");
         if (FAILED(graph_->RenderFile(file.c_str(), nullptr))) return false;
         if (renderer && !IsConnected(renderer.Get())) graph_->RemoveFilter(renderer.Get());
@@ -328,8 +327,8 @@ class DirectShowEngine final : public MediaEngine {
         long code = 0;
         LONG_PTR first = 0, second = 0;
         while (events_->GetEvent(&code, &first, &second, 0) == S_OK) {
-            aborted = aborted || code == EC_ERRORABORT || code == EC_ERRORABORTEX ||
-                      code == EC_USERABORT;
+            aborted =
+                aborted || code == EC_ERRORABORT || code == EC_ERRORABORTEX || code == EC_USERABORT;
             events_->FreeEventParams(code, first, second);
         }
         return aborted;
@@ -354,8 +353,8 @@ class DirectShowEngine final : public MediaEngine {
         if (FAILED(seeking_->GetDuration(&duration))) duration = 0;
         frameTime_ = std::llround(secondsPerFrame * UnitsPerSecond);
         if (frameTime_ > 0) {
-            rate_ = std::max(1, static_cast<int>(std::lround(UnitsPerSecond /
-                                                             static_cast<double>(frameTime_))));
+            rate_ = std::max(
+                1, static_cast<int>(std::lround(UnitsPerSecond / static_cast<double>(frameTime_))));
         } else if (!hasPictures_ || duration > 0) {
             rate_ = NominalRate;  // no pictures, or pictures without a fixed rate
             frameTime_ = UnitsPerSecond / NominalRate;
@@ -462,10 +461,9 @@ class DirectShowEngine final : public MediaEngine {
             case WM_SETTINGCHANGE:
             case WM_ACTIVATEAPP:
                 if (engine->window_)
-                    engine->window_->NotifyOwnerMessage(reinterpret_cast<OAHWND>(window),
-                                                        static_cast<long>(message),
-                                                        static_cast<LONG_PTR>(wParam),
-                                                        static_cast<LONG_PTR>(lParam));
+                    engine->window_->NotifyOwnerMessage(
+                        reinterpret_cast<OAHWND>(window), static_cast<long>(message),
+                        static_cast<LONG_PTR>(wParam), static_cast<LONG_PTR>(lParam));
                 break;
             default:
                 break;

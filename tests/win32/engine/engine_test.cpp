@@ -131,10 +131,14 @@ std::string FormatName(const ::testing::TestParamInfo<Format>& info) {
 
 // 25 pictures a second give 25, 29.97 give 30; without pictures the nominal 25.
 const Format Formats[] = {
-    {"avi.avi", true, 25},   {"ntsc.avi", true, 30}, {"mjpeg.avi", true, 25},
-    {"mpeg.mpg", true, 25},  {"wmv.wmv", true, 25},
+    {"avi.avi", true, 25},
+    {"ntsc.avi", true, 30},
+    {"mjpeg.avi", true, 25},
+    {"mpeg.mpg", true, 25},
+    {"wmv.wmv", true, 25},
     // The MP3 parser's length is estimated from the bit rate, a few frames long.
-    {"mp3.mp3", false, 25, 4}, {"wav.wav", false, 25},
+    {"mp3.mp3", false, 25, 4},
+    {"wav.wav", false, 25},
 };
 
 class FormatTest : public Engine, public ::testing::WithParamInterface<Format> {};
@@ -277,9 +281,10 @@ TEST_P(FileNameTest, Loads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
-                         ::testing::Values("a film with spaces.avi", "take #2.avi",
-                                           "100% sure.avi", "%41%20%zz.avi",
-                                           "\xc3\x9c" "berraschung caf\xc3\xa9.avi",
+                         ::testing::Values("a film with spaces.avi", "take #2.avi", "100% sure.avi",
+                                           "%41%20%zz.avi",
+                                           "\xc3\x9c"
+                                           "berraschung caf\xc3\xa9.avi",
                                            "\xe6\x98\xa0\xe7\x94\xbb \xd1\x84\xd0\xb8\xd0\xbb.avi",
                                            "x;y&z=1.avi"));
 
