@@ -4,6 +4,7 @@
 //   fault_probe divide        divides by zero
 //   fault_probe null          writes through a null pointer
 //   fault_probe overflow      recurses until the stack runs out
+//   fault_probe thread        divides by zero on a thread of its own
 //   fault_probe idle          prints "ready" and waits for a signal in a loop that runs the
 //                             toolkit's events, as the player's main loop does
 //   fault_probe idle-stuck    the same in a loop that never runs the toolkit's events
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "errordialog/fault_handler.h"
 #include "platform/kernel_factory.h"
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "divide") == 0) DivideByZero();
     if (std::strcmp(mode, "null") == 0) WriteThroughNull();
     if (std::strcmp(mode, "overflow") == 0) sink = Recurse(0);
+    if (std::strcmp(mode, "thread") == 0) std::thread(DivideByZero).join();
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
     if (modal) {
