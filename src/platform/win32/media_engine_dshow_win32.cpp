@@ -4,10 +4,10 @@
 // Positions are media time (100 ns units) converted with the video stream's average time
 // per frame: frame-count time formats are not offered by every renderer. Media without
 // pictures count at NominalRate, so that frames / rate is seconds.
-#include <commctrl.h>
+#include "platform/win32/windows_api.h"
+// After windows.h, which they need.
 #include <ddraw.h>
 #include <dshow.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -421,6 +421,9 @@ class DirectShowEngine final : public MediaEngine {
         window_->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         window_->put_MessageDrain(reinterpret_cast<OAHWND>(owner));
         owner_ = owner;
+        // The owner's own painting must leave the picture alone.
+        SetWindowLongPtrW(owner_, GWL_STYLE,
+                          GetWindowLongPtrW(owner_, GWL_STYLE) | WS_CLIPCHILDREN);
         SetWindowSubclass(owner_, &DirectShowEngine::OwnerProc, OwnerHookId,
                           reinterpret_cast<DWORD_PTR>(this));
         if (placed_) {
