@@ -17,6 +17,8 @@
 
 namespace minnow {
 
+struct SessionLink;
+
 struct Platform {
     platform::WindowLayer& windows;
     platform::PictureStore& pictures;
@@ -84,6 +86,7 @@ struct App {
     VideoWindowState video;
     MouseTracker tracker;
     platform::Event event;  // the current pass's event
+    SessionLink* session = nullptr;  // the desktop session's services, where there are any
 };
 
 }  // namespace minnow
