@@ -21,7 +21,9 @@ constexpr const char* InhibitReason = "Playing a film";
 PlayState State(const App& app) { return app.player.playState; }
 
 // The PlayButton's press: pauses, resumes or starts again, with the picture the press shows.
-void PressPlayButton(App& app) { ReactToMouse(app, MouseReport::MousePress, ControlId::PlayButton); }
+void PressPlayButton(App& app) {
+    ReactToMouse(app, MouseReport::MousePress, ControlId::PlayButton);
+}
 
 // Moves the SeekBar to the second and runs its action, as if the user had moved it there.
 void SeekTo(App& app, SessionLink& link, std::int64_t positionUs) {
@@ -73,8 +75,8 @@ void Serve(App& app, SessionLink& link, const RemoteRequest& r) {
             break;
         case RemoteCommand::Seek:
             if (HasTrack(app) && LengthUs(app) > 0) {
-                SeekTo(app, link, std::clamp(link.positionUs + r.offsetUs, std::int64_t{0},
-                                             LengthUs(app)));
+                SeekTo(app, link,
+                       std::clamp(link.positionUs + r.offsetUs, std::int64_t{0}, LengthUs(app)));
             }
             break;
         case RemoteCommand::SetPosition:

@@ -18,12 +18,12 @@ struct App;
 struct SessionLink {
     platform::MediaRemote& remote;
     // Tried in order for each film; the first that takes the request holds it.
-    std::vector<platform::ScreenSaverInhibitor*> inhibitors;
+    std::vector<platform::ScreenSaverInhibitor*> inhibitors{};
     platform::ScreenSaverInhibitor* holding = nullptr;
     bool noInhibitor = false;  // none took the request for the film now playing
 
     std::uint32_t trackNumber = 0;  // counts the media opened
-    std::string trackPath;          // the path trackNumber belongs to; empty without a track
+    std::string trackPath{};        // the path trackNumber belongs to; empty without a track
     std::int64_t positionUs = 0;
 };
 

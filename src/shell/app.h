@@ -85,7 +85,7 @@ struct App {
     Brushes brushes;
     VideoWindowState video;
     MouseTracker tracker;
-    platform::Event event;  // the current pass's event
+    platform::Event event;           // the current pass's event
     SessionLink* session = nullptr;  // the desktop session's services, where there are any
 };
 
