@@ -25,15 +25,20 @@ void PressPlayButton(App& app) {
     ReactToMouse(app, MouseReport::MousePress, ControlId::PlayButton);
 }
 
-// Moves the SeekBar to the second and runs its action, as if the user had moved it there.
+// Moves the SeekBar to the second, within the range the bar was given when the medium
+// opened, and runs its action, as if the user had moved it there.
 void SeekTo(App& app, SessionLink& link, std::int64_t positionUs) {
+    if (app.media.frameRate <= 0) return;
     auto& windows = app.platform.windows;
     const int bar = Num(ControlId::SeekBar);
-    windows.SetSeekBarPosition(bar, static_cast<int>(positionUs / 1'000'000));
+    const std::int64_t last = app.media.lengthFrames / app.media.frameRate;
+    const std::int64_t second =
+        std::clamp(positionUs / 1'000'000, std::int64_t{1}, std::max(last, std::int64_t{1}));
+    windows.SetSeekBarPosition(bar, static_cast<int>(second));
     SeekBarAction(app);
-    const int second = windows.SeekBarPosition(bar);
-    link.positionUs = MicrosecondsOf(static_cast<std::int64_t>(second) * app.media.frameRate,
-                                     app.media.frameRate);
+    link.positionUs = MicrosecondsOf(
+        static_cast<std::int64_t>(windows.SeekBarPosition(bar)) * app.media.frameRate,
+        app.media.frameRate);
     link.remote.AnnounceSeek(link.positionUs);
 }
 
