@@ -103,16 +103,21 @@ class SessionBusTest(unittest.TestCase):
 
     def setUp(self):
         self.d = Desktop().__enter__()
-        self.saver = StandIn(self.d.tmp)
         self.monitor = Monitor(self.d.tmp)
+        self.saver = None
 
     def tearDown(self):
         self.monitor.close()
-        self.saver.close()
+        if self.saver:
+            self.saver.close()
         self.d.__exit__(None, None, None)
+
+    def stand_in(self):
+        self.saver = StandIn(self.d.tmp)
 
     def test_remote_control_and_screen_saver(self):
         d = self.d
+        self.stand_in()
         clip = make_media(d.tmp, "my clip #1.avi", seconds=8)
         with Player(d) as p:
             transport = wait_transport(d)
@@ -212,6 +217,7 @@ class SessionBusTest(unittest.TestCase):
 
     def test_sound_alone_never_holds_the_screen_saver(self):
         d = self.d
+        self.stand_in()
         for name in ("tone.wav", "tone.MP3"):  # the capital one keeps the video window shown
             make_media(d.tmp, name, kind="audio", seconds=4)
         with Player(d) as p:
@@ -222,6 +228,34 @@ class SessionBusTest(unittest.TestCase):
                 wait_until(lambda: remote.metadata().get("xesam:title") == name, 5, what=name)
                 wait_until(lambda: remote.position() > 500_000, 5, what=f"{name} to play")
             self.assertEqual(self.saver.calls(), [])
+
+    def test_without_the_service_the_x_screen_saver_is_suspended(self):
+        """No screen saver service on the bus: the X server's own one, set to start after a
+        second of idleness, stays off while the film plays and starts once it is paused."""
+        from Xlib import X, display
+        from Xlib.ext import screensaver
+
+        d = self.d
+        x = display.Display(d.display)
+        x.set_screen_saver(1, 1, X.DontPreferBlanking, X.AllowExposures)
+        x.sync()
+
+        def blanked():
+            return x.screen().root.screensaver_query_info().state == screensaver.StateOn
+
+        clip = make_media(d.tmp, "clip.avi", seconds=10)
+        with Player(d):
+            transport = wait_transport(d)
+            remote = Remote()
+            open_file(d, transport, clip)
+            wait_until(lambda: remote.status() == "Playing", 5, what="Playing")
+            wait_until(lambda: remote.position() > 300_000, 5, what="the position to run")
+            time.sleep(3)  # three times the idle time, no input
+            self.assertFalse(blanked())
+            remote.player.PlayPause()
+            wait_until(lambda: remote.status() == "Paused", 5, what="Paused")
+            wait_until(blanked, 5, what="the X screen saver to start")
+        x.close()
 
     def test_without_a_session_bus_the_player_plays_and_says_nothing(self):
         d = self.d
