@@ -32,9 +32,9 @@ class BusScreenSaver : public ScreenSaverInhibitor {
                                                          QDBusServiceWatcher::WatchForOwnerChange);
         QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged,
                          [this](const QString&, const QString&, const QString& owner) {
-                             // Gone: whatever it held went with it.
+                             // Gone or replaced: what the old owner held went with it.
                              present_ = !owner.isEmpty();
-                             if (!present_) held_ = false;
+                             held_ = false;
                          });
     }
 
