@@ -163,7 +163,8 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
                                      .positionUs = Position,
                                      .trackNumber = TrackNumberOf(TrackId.path())});
     }
-    void OpenUri(const QString&) {}  // media come through the open-file dialog only
+    // Media come through the open-file dialog only.
+    void OpenUri(const QString& Uri) { Q_UNUSED(Uri); }
 
   Q_SIGNALS:
     void Seeked(qlonglong Position);
