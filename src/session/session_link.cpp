@@ -46,9 +46,10 @@ std::int64_t LengthUs(const App& app) {
     return MicrosecondsOf(app.media.lengthFrames, app.media.frameRate);
 }
 
-// The volume keys' steps, as many as it takes to reach the volume.
+// The volume keys' clicks, as many as it takes to reach the volume; none (and so no change
+// of the mute state either) when the volume is there already.
 void StepVolumeTo(App& app, int volume) {
-    if (!app.platform.media.IsLoaded()) return;
+    if (!app.platform.media.IsLoaded() || volume == app.player.volume) return;
     const int step = volume > app.player.volume ? VolumeStep : -VolumeStep;
     for (int n = 0; n <= VolumeMax / VolumeStep && app.player.volume != volume; ++n) {
         StepVolume(app, step);

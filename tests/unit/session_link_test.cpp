@@ -256,6 +256,13 @@ TEST_F(SessionLinkTest, VolumeRaiseAndQuit) {
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 43);
     EXPECT_DOUBLE_EQ(Published().volume, 0.52);
 
+    // The volume it has already: no click, so a muted player stays muted, its meter empty.
+    minnow::ToggleMute(app);
+    remote.requests.push_back(RemoteRequest{.command = RemoteCommand::SetVolume, .volume = 0.52});
+    minnow::SessionPass(app);
+    EXPECT_EQ(app.player.muteState, MuteState::Muted);
+    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), Num(SkinImage::MeterEmpty));
+
     // Without a medium the volume keys do nothing, and neither does the remote.
     Open(PlayState::NoMedia);
     remote.requests.push_back(RemoteRequest{.command = RemoteCommand::SetVolume, .volume = 1.0});
