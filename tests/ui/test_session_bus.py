@@ -19,6 +19,7 @@ import dbus  # noqa: E402
 
 from harness import Desktop, Player, make_media, wait_transport, wait_until  # noqa: E402
 from test_playback import differs, open_file, skin  # noqa: E402
+from test_video import video_window  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MPRIS = "org.mpris.MediaPlayer2.minnow"
@@ -228,6 +229,29 @@ class SessionBusTest(unittest.TestCase):
                 wait_until(lambda: remote.metadata().get("xesam:title") == name, 5, what=name)
                 wait_until(lambda: remote.position() > 500_000, 5, what=f"{name} to play")
             self.assertEqual(self.saver.calls(), [])
+
+    def test_closing_the_video_and_closing_the_program_give_the_screen_saver_back(self):
+        d = self.d
+        self.stand_in()
+        clip = make_media(d.tmp, "clip.avi", seconds=20)
+        with Player(d) as p:
+            transport = wait_transport(d)
+            open_file(d, transport, clip)
+            wait_until(lambda: [c[0] for c in self.saver.calls()] == ["Inhibit"], 5, what="Inhibit")
+            video = wait_until(lambda: video_window(d), 10, what="the video window")
+            time.sleep(0.5)
+            x, y, w, _ = d.geometry(video)
+            d.click(x + w - 9, y + 8)  # the video window's close button
+            wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
+            wait_until(lambda: len(self.saver.calls()) == 2, 5, what="UnInhibit on closing the video")
+            self.assertEqual(self.saver.calls()[1], ["UnInhibit", self.saver.calls()[0][1]])
+
+            open_file(d, transport, clip)
+            wait_until(lambda: len(self.saver.calls()) == 3, 5, what="Inhibit for the film again")
+            d.xdotool("windowactivate", "--sync", transport, check=False)
+            d.key("alt+F4")  # the window manager's close ends the program at once
+            self.assertEqual(p.wait_exit(10), 0)
+            self.assertEqual(self.saver.calls()[3], ["UnInhibit", self.saver.calls()[2][1]])
 
     def test_without_the_service_the_x_screen_saver_is_suspended(self):
         """No screen saver service on the bus: the X server's own one, set to start after a
