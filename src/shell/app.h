@@ -85,8 +85,9 @@ struct App {
     Brushes brushes;
     VideoWindowState video;
     MouseTracker tracker;
-    platform::Event event;           // the current pass's event
-    SessionLink* session = nullptr;  // the desktop session's services, where there are any
+    platform::Event event;  // the current pass's event
+    // The desktop session's services (remote control, screen saver), where there are any.
+    SessionLink* session = nullptr;
 };
 
 }  // namespace minnow
