@@ -31,6 +31,11 @@ void TakeSnapshot(const ucontext_t& context, StackSnapshot& snapshot);
 // be had). Not async-signal-safe: allocates and opens files.
 int WalkStack(const StackSnapshot& snapshot, std::uintptr_t* frames, int maxFrames);
 
+// Whether a fault at the address hit the guard area below the calling thread's stack. Only
+// for threads started through pthread_create (the user-interface thread keeps its own
+// bounds). Async-signal-safe.
+bool HitsThreadStackGuard(std::uintptr_t address);
+
 // Calls atSafePoint on the toolkit's thread the next time its event loop finds fd readable.
 // False when there is no toolkit application (no safe points then).
 bool WatchSafePoint(int fd, void (*atSafePoint)());
