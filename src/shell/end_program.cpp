@@ -2,16 +2,34 @@
 
 #include <cstdlib>
 
+#include "platform/fault_trap.h"
 #include "shell/app.h"
 
 namespace minnow {
 
+namespace {
+
+App* quitApp = nullptr;  // for the quit request, which comes without arguments
+
+void EndOnQuitRequest() {
+    if (quitApp != nullptr) EndProgram(*quitApp);
+}
+
+}  // namespace
+
 void EndProgram(App& app) {
     // A user's panel is never left hidden once we are gone, whichever way we leave.
     app.platform.desktop.RestorePanel();
-    app.platform.media.Free();
+    // After a fault the faulted thread stands parked, maybe holding the media pipeline's
+    // locks: tearing the pipeline down would wait for it.
+    if (!platform::FaultTrapped()) app.platform.media.Free();
     app.platform.kernel.EndProcess();
     std::_Exit(0);  // not reached: the kernel ends the process
+}
+
+void EndProgramOnQuitRequest(App& app) {
+    quitApp = &app;
+    platform::SetQuitHandler(&EndOnQuitRequest);
 }
 
 }  // namespace minnow

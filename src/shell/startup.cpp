@@ -46,6 +46,7 @@ void SetInitialPlayerState(App& app) {
 
 void RunStartup(App& app) {
     InstallFaultHandler(app);
+    EndProgramOnQuitRequest(app);
     ReadProgramPath(app);
     SingleInstanceGuard(app);
     ReadIdentity(app);
