@@ -22,6 +22,9 @@ PROBE, PROBE_SOURCE = sys.argv[1], sys.argv[2]
 DIVIDE = ("C0000094", "Attempted division by zero")
 ACCESS = ("C0000005",
           "An attemped read or write to/from an address to which that process isn't allowed")
+OVERFLOW = ("C00000FD", "Stack overflow.Can occur during errant recursion, or when a function "
+            "creates a particularly large array on the stack.")
+ABORT = ("40000015", "UNKNOWN Error")
 
 
 def marker_line(name):
@@ -88,12 +91,12 @@ class Desktop:
 class Probe:
     running = []
 
-    def __init__(self, desktop, mode):
+    def __init__(self, desktop, mode, *args):
         self.desktop = desktop
         Probe.running.append(self)
         self.stderr = tempfile.TemporaryFile(mode="w+", newline="")
-        self.process = subprocess.Popen([PROBE, mode], env=desktop.env, stdout=subprocess.PIPE,
-                                        stderr=self.stderr, text=True)
+        self.process = subprocess.Popen([PROBE, mode, *args], env=desktop.env,
+                                        stdout=subprocess.PIPE, stderr=self.stderr, text=True)
 
     def report(self):
         """The report the probe wrote to stderr, once it is complete."""
@@ -115,6 +118,10 @@ class Probe:
     def expect_running(self, seconds):
         time.sleep(seconds)
         assert self.process.poll() is None, f"ended early with {self.process.returncode}"
+
+    def stderr_text(self):
+        self.stderr.seek(0)
+        return self.stderr.read()
 
     def exit_code(self, timeout=10):
         try:
@@ -166,6 +173,15 @@ def check_dialog(desktop, probe):
 def end_with_alt_e(desktop, window):
     desktop.xdotool("windowactivate", "--sync", window)
     desktop.xdotool("key", "--clearmodifiers", "alt+e")
+
+
+def ends_at_once(probe):
+    """After Alt+E: the exit code, once the probe has ended, which it must within a second."""
+    start = time.monotonic()
+    code = probe.exit_code(timeout=15)
+    elapsed = time.monotonic() - start
+    assert elapsed < 1.0, f"ending took {elapsed:.1f} s"
+    return code
 
 
 def end_with_close_box(desktop, window):
@@ -262,16 +278,76 @@ def case_close_window_a_modal_box_blocks(desktop):
     assert probe.exit_code() == 0
 
 
+def case_fault_on_streaming_thread(desktop):
+    """The fault parks the streaming thread inside the media framework; ending must not wait
+    for it."""
+    clip = os.path.join(desktop.runtime, "clip.avi")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc=size=160x120:rate=25:duration=5", clip], check=True)
+    probe = Probe(desktop, "stream", clip)
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ACCESS, marker_line("stream"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert ends_at_once(probe) == 0
+
+
+def case_stack_overflow_on_other_thread(desktop):
+    probe = Probe(desktop, "thread-overflow")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *OVERFLOW, None, "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_abort(desktop):
+    probe = Probe(desktop, "abort")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ABORT, marker_line("abort"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_uncaught_exception_on_other_thread(desktop):
+    probe = Probe(desktop, "uncaught")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ABORT, None, None)
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_quit_requests(desktop):
+    """SIGTERM, SIGINT and SIGHUP end the program at once with 0 and without the dialog."""
+    for sent in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        probe = Probe(desktop, "idle")
+        assert probe.process.stdout.readline().strip() == "ready"
+        probe.process.send_signal(sent)
+        assert ends_at_once(probe) == 0, sent
+        assert "Error: 0x" not in probe.stderr_text(), sent
+
+
+def case_quit_request_while_the_dialog_is_up(desktop):
+    probe = Probe(desktop, "divide")
+    probe.dialog()
+    probe.report()
+    probe.process.send_signal(signal.SIGTERM)
+    assert ends_at_once(probe) == 0
+
+
 CASES = [case_divide_end, case_divide_close_box, case_null_end, case_stack_overflow,
          case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window,
-         case_close_window_a_modal_box_blocks]
+         case_close_window_a_modal_box_blocks, case_fault_on_streaming_thread,
+         case_stack_overflow_on_other_thread, case_abort, case_uncaught_exception_on_other_thread,
+         case_quit_requests, case_quit_request_while_the_dialog_is_up]
 
 
 def main():
+    only = sys.argv[3:]
     desktop = Desktop()
     failures = 0
     try:
         for case in CASES:
+            if only and case.__name__ not in only:
+                continue
             try:
                 case(desktop)
                 print(f"PASS {case.__name__}")
