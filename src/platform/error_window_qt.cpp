@@ -166,8 +166,14 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
 
     void ShowTopmostWithoutActivating() override {
         if (window_ == nullptr) return;
+        // The window manager keeps a window that covers the screen and has the focus above
+        // every "above" window: over it the dialog could neither be seen nor get its keys.
+        // There it takes the focus, which drops the cover below it.
+        const bool covered = ScreenCoveredByOwnWindow();
+        if (covered) window_->setAttribute(Qt::WA_ShowWithoutActivating, false);
         window_->show();
         window_->raise();
+        if (covered) window_->activateWindow();
     }
 
     ErrorWindowEvent WaitEvent() override {
@@ -210,6 +216,18 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
     }
 
   private:
+    // Whether another window of ours is in the full-screen state or covers its whole screen.
+    bool ScreenCoveredByOwnWindow() const {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget == window_ || !widget->isVisible()) continue;
+            if (widget->isFullScreen()) return true;
+            const QScreen* screen = widget->screen();
+            if (screen != nullptr && widget->frameGeometry().contains(screen->geometry()))
+                return true;
+        }
+        return false;
+    }
+
     bool InDialog(const QObject* object) const {
         for (const QObject* o = object; o != nullptr; o = o->parent()) {
             if (o == window_ || o == window_->windowHandle()) return true;
