@@ -63,7 +63,7 @@ TEST(Registry, InitialiseFailsWithoutPlayback) {
 
 TEST(RegistryChild, DISABLED_WithoutPlugins) {
     ASSERT_TRUE(InChild());
-    EXPECT_FALSE(platform::MakeGstMediaEngine()->Initialise());
+    EXPECT_FALSE(platform::MakeMediaEngine()->Initialise());
     MarkChildDone();
 }
 
@@ -80,7 +80,7 @@ TEST(Registry, SoundKeepsRealTimeWithoutAutoaudiosink) {
 
 TEST(RegistryChild, DISABLED_WithoutAutoaudiosink) {
     ASSERT_TRUE(InChild());
-    auto engine = platform::MakeGstMediaEngine();
+    auto engine = platform::MakeMediaEngine();
     ASSERT_TRUE(engine->Initialise());
     ASSERT_TRUE(engine->Load(PathOf(Medium::Wav)));
     Clock::time_point start = Clock::now();

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     fakes::FakeWindowLayer fakeWindows;
     fakes::FakeMediaEngine fakeMedia;
     const bool stream = std::strcmp(mode, "stream") == 0;
-    const auto realMedia = stream ? platform::MakeGstMediaEngine() : nullptr;
+    const auto realMedia = stream ? platform::MakeMediaEngine() : nullptr;
     platform::MediaEngine& media = realMedia ? *realMedia : fakeMedia;
     fakes::FakeRequesters requesters;
     fakes::FakeDesktop desktop;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/fault_trap_internal.h"
+#include "platform/posix/fault_trap_internal.h"
 
 namespace platform::fault_trap_detail {
 

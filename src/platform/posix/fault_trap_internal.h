@@ -1,5 +1,5 @@
 // Internal to the fault trap: the stack snapshot taken in the signal handler, the walk over
-// it, and the toolkit's safe point.
+// it.
 #pragma once
 
 #include <ucontext.h>
@@ -35,9 +35,5 @@ int WalkStack(const StackSnapshot& snapshot, std::uintptr_t* frames, int maxFram
 // for threads started through pthread_create (the user-interface thread keeps its own
 // bounds). Async-signal-safe.
 bool HitsThreadStackGuard(std::uintptr_t address);
-
-// Calls atSafePoint on the toolkit's thread the next time its event loop finds fd readable.
-// False when there is no toolkit application (no safe points then).
-bool WatchSafePoint(int fd, void (*atSafePoint)());
 
 }  // namespace platform::fault_trap_detail
