@@ -280,15 +280,25 @@ def case_close_window_a_modal_box_blocks(desktop):
 
 def case_fault_on_streaming_thread(desktop):
     """The fault parks the streaming thread inside the media framework; ending must not wait
-    for it."""
+    for it. The probe's window covers the screen meanwhile."""
     clip = os.path.join(desktop.runtime, "clip.avi")
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
                     "testsrc=size=160x120:rate=25:duration=5", clip], check=True)
     probe = Probe(desktop, "stream", clip)
-    window = check_dialog(desktop, probe)
+    window = probe.dialog()
     check_report(probe.report(), *ACCESS, marker_line("stream"), "fault_probe.cpp")
-    end_with_alt_e(desktop, window)
+    # Over the full-screen window: on top, and with the keys without a click.
+    other = desktop.xdotool("search", "--name", "^Probe window$").split()[0]
+    desktop.wait_for(lambda: stacked_above(desktop, window, other), "the dialog on top")
+    desktop.xdotool("key", "--clearmodifiers", "alt+e")
     assert ends_at_once(probe) == 0
+
+
+def stacked_above(desktop, upper, lower):
+    out = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+    order = [int(w, 16) for w in out.split("#")[-1].replace(",", " ").split()]
+    return int(upper) in order and int(lower) in order and \
+        order.index(int(upper)) > order.index(int(lower))
 
 
 def case_stack_overflow_on_other_thread(desktop):

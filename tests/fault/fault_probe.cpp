@@ -10,9 +10,10 @@
 //   fault_probe other-window  shows a window titled "Probe window", then divides by zero
 //   fault_probe modal         shows "Probe window", prints "ready" and waits for a signal
 //                             inside a modal message box "Probe box", which blocks that window
-//   fault_probe stream FILE   plays FILE with the real media engine into a surface that writes
-//                             through a null pointer when the first picture comes: a fault on
-//                             one of the engine's streaming threads
+//   fault_probe stream FILE   shows "Probe window" full screen, then plays FILE with the real
+//                             media engine into a surface that writes through a null pointer
+//                             when the first picture comes: a fault on one of the engine's
+//                             streaming threads while a window of ours covers the screen
 //   fault_probe thread-overflow  recurses on a second thread until its stack runs out
 //   fault_probe abort         calls abort()
 //   fault_probe uncaught      lets a std::bad_alloc leave a second thread's start routine
@@ -94,8 +95,10 @@ void WaitForSignal(platform::WindowLayer& windows, platform::Kernel& kernel) {
 }
 
 // Shows a real window of the program and lets it map before faulting.
-void ShowOtherWindow(platform::WindowLayer& windows, platform::Kernel& kernel) {
+void ShowOtherWindow(platform::WindowLayer& windows, platform::Kernel& kernel,
+                     bool fullScreen = false) {
     windows.OpenWindow(0, 100, 100, 300, 80, "Probe window", platform::WindowStyle::Transport);
+    windows.SetFullScreenState(0, fullScreen);
     windows.ShowWindow(0);
     for (int i = 0; i < 50; ++i) {
         windows.FetchEvent();
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "abort") == 0) Abort();
     if (stream) {
         static FaultingSurface surface;
+        ShowOtherWindow(layer, *kernel, true);
         if (argc < 3 || !media.Initialise() || !media.Load(argv[2])) {
             std::fprintf(stderr, "fault_probe: cannot play \"%s\"\n", argc < 3 ? "" : argv[2]);
             return 2;
