@@ -1,9 +1,8 @@
 // The fault trap: turns a fault of the process (an access violation, a division by zero, an
 // invalid instruction, a stack overflow, an abort, or such a signal sent by another process)
-// into a
-// FaultRecord carrying the Windows exception code of the fault table, and hands it to the one
-// registered handler, always on the user-interface thread (the thread that installed the
-// trap). The handler is expected never to return.
+// into a FaultRecord carrying the Windows exception code of the fault table, and hands it to
+// the one registered handler, always on the user-interface thread (the thread that installed
+// the trap). The handler is expected never to return.
 //
 // Where the handler runs:
 // - a fault of the user-interface thread: at once, inside the signal handler, on an alternate
@@ -85,12 +84,12 @@ struct FaultRecord {
 using FaultHandlerFunction = void (*)(const FaultRecord& record);
 
 // Installs the trap for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP and SIGABRT, and the quit
-// requests SIGTERM, SIGINT and SIGHUP, with an alternate signal stack for the calling thread, which
-// becomes the thread handlers run on. Call it on the user-interface thread before anything else can
-// fault; safe points need the toolkit's application object, so call it (again) once that exists.
-// Repeated calls only add the safe point and keep the first stall limit. Returns false when the
-// signal handlers cannot be installed. Until a handler is set, a fault takes the system's default
-// action.
+// requests SIGTERM, SIGINT and SIGHUP, with an alternate signal stack for the calling thread,
+// which becomes the thread handlers run on. Call it on the user-interface thread before
+// anything else can fault; safe points need the toolkit's application object, so call it
+// (again) once that exists. Repeated calls only add the safe point and keep the first stall
+// limit. Returns false when the signal handlers cannot be installed. Until a handler is set,
+// a fault takes the system's default action.
 bool InstallFaultTrap(int stallLimitMs = 10000);
 
 // Registers the handler (replacing an earlier one); nullptr unregisters.

@@ -320,9 +320,11 @@ void OnQuitRequest(int signal) {
     }
     if (!haveSafePoint.load()) _exit(0);
     if (quitRequested.exchange(true)) return;
+    const int savedErrno = errno;  // the interrupted code goes on
     quitSince.store(MonotonicMs());
     Wake(watchdogPipe[1]);
     Wake(safePointPipe[1]);
+    errno = savedErrno;
 }
 
 }  // namespace
