@@ -317,6 +317,14 @@ def case_abort(desktop):
     assert probe.exit_code() == 0
 
 
+def case_heap_check(desktop):
+    probe = Probe(desktop, "heap-check")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ABORT, marker_line("heap-check"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
 def case_uncaught_exception_on_other_thread(desktop):
     probe = Probe(desktop, "uncaught")
     window = check_dialog(desktop, probe)
@@ -451,7 +459,8 @@ def case_dialog_content(desktop):
 CASES = [case_divide_end, case_divide_close_box, case_null_end, case_stack_overflow,
          case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window,
          case_close_window_a_modal_box_blocks, case_fault_on_streaming_thread,
-         case_stack_overflow_on_other_thread, case_abort, case_uncaught_exception_on_other_thread,
+         case_stack_overflow_on_other_thread, case_abort, case_heap_check,
+         case_uncaught_exception_on_other_thread,
          case_quit_requests, case_quit_request_while_the_dialog_is_up, case_dialog_content]
 
 

@@ -17,6 +17,7 @@
 //   fault_probe thread-overflow  recurses on a second thread until its stack runs out
 //   fault_probe abort         calls abort()
 //   fault_probe uncaught      lets a std::bad_alloc leave a second thread's start routine
+//   fault_probe heap-check    frees a block twice, which the C library's heap check aborts
 //
 // Every mode that waits runs the toolkit's events as the player's main loop does; a quit
 // request (SIGTERM, SIGINT, SIGHUP) ends the probe through the player's own way out.
@@ -66,6 +67,13 @@ NO_SANITIZE int Recurse(int depth) {
 
 NO_SANITIZE void Abort() {
     std::abort();  // fault-line: abort
+}
+
+NO_SANITIZE void FreeTwice() {
+    void* volatile block = std::malloc(24);
+    std::free(block);
+    std::free(block);  // fault-line: heap-check
+    sink = 0;          // not a tail call: this frame stays on the stack
 }
 
 // A surface that faults on the streaming thread that hands it the first picture.
@@ -140,6 +148,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
     if (std::strcmp(mode, "abort") == 0) Abort();
+    if (std::strcmp(mode, "heap-check") == 0) FreeTwice();
     if (stream) {
         static FaultingSurface surface;
         ShowOtherWindow(layer, *kernel, true);
