@@ -62,6 +62,8 @@ class AccessibleSeekBar final : public QAccessibleWidget, public QAccessibleValu
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* bar = dynamic_cast<SeekBar*>(object)) return new AccessibleSeekBar(bar);
     if (auto* image = dynamic_cast<ImageControl*>(object)) return new AccessibleImage(image);
+    if (auto* window = dynamic_cast<TopWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 

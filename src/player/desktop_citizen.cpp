@@ -62,6 +62,9 @@ void RefreshControlDescriptions(App& app) {
     const bool playing = app.player.playState == PlayState::Playing;
     app.platform.windows.DescribeControl(Num(ControlId::PlayButton), AccessibleRole::Button,
                                          playing ? "Pause" : "Play", "");
+    const bool muted = app.player.muteState == MuteState::Muted;
+    DescribeText(app, ControlId::VolumeMeter, muted ? "Muted" : std::to_string(app.player.volume),
+                 "Volume");
     const MediaInfo& m = app.media;
     DescribeText(app, ControlId::TitleDisplay, m.mediaFileName, "Title");
     DescribeText(app, ControlId::LengthDisplay, Unbracketed(m.lengthText), "Length");

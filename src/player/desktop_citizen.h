@@ -13,7 +13,8 @@ void OpenDroppedFile(App& app);
 // tooltips show the same names.
 void DescribeControls(App& app);
 // Keeps the names that follow the player's state up to date: the PlayButton's ("Play" or
-// "Pause", what a press would do) and the LCD panel's texts. Run on every pass.
+// "Pause", what a press would do), the volume meter's level and the LCD panel's texts. Run
+// on every pass.
 void RefreshControlDescriptions(App& app);
 
 }  // namespace minnow
