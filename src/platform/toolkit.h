@@ -6,7 +6,9 @@ namespace platform {
 
 class Toolkit {
   public:
-    // argv must outlive the toolkit.
+    // argv must outlive the toolkit. The windows go to an X display (in a Wayland session
+    // through Xwayland); where none answers, says so on standard error and ends the process
+    // with exit code 0.
     Toolkit(int& argc, char** argv);
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;

@@ -1,6 +1,10 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/toolkit.h"
+#include "platform/x11_session.h"
 
 namespace platform {
 
@@ -9,6 +13,13 @@ QApplication* application = nullptr;
 }
 
 Toolkit::Toolkit(int& argc, char** argv) {
+    if (!x11::ChooseX11Platform()) {
+        std::fputs(
+            "Minnow Player needs an X display and found none: it runs on X11, and in a Wayland "
+            "session through Xwayland. Start it where DISPLAY names a running X server.\n",
+            stderr);
+        std::exit(0);
+    }
     QApplication::setDesktopSettingsAware(true);
     application = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
