@@ -1,4 +1,4 @@
-#include "platform/qt_file_drops.h"
+#include "platform/qt/qt_file_drops.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "platform/qt_widgets.h"
+#include "platform/qt/qt_widgets.h"
 
 namespace platform::qt {
 

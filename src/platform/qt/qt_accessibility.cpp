@@ -1,4 +1,4 @@
-#include "platform/qt_accessibility.h"
+#include "platform/qt/qt_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/qt_widgets.h"
+#include "platform/qt/qt_widgets.h"
 
 namespace platform::qt {
 

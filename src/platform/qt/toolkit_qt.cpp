@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/toolkit.h"
-#include "platform/x11_session.h"
+#include "platform/x11/x11_session.h"
 
 namespace platform {
 
