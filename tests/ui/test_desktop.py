@@ -143,7 +143,7 @@ class AccessibilityTest(unittest.TestCase):
         with Desktop() as d, session_bus(d.env):
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = d.env["DBUS_SESSION_BUS_ADDRESS"]
             import pyatspi  # connects to the bus named in the environment
-            clip = make_media(d.tmp, "clip.avi", seconds=8)
+            clip = make_media(d.tmp, "clip.avi", seconds=20)
             with Player(d, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as p:
                 transport = wait_transport(d)
                 frame = wait_until(lambda: player_frame(pyatspi, p.binary), 15, what="the player on AT-SPI")
@@ -160,16 +160,21 @@ class AccessibilityTest(unittest.TestCase):
                 wait_until(lambda: texts().get("Position", "0:00:00") >= "0:00:02", 8,
                            what="the position to reach 2 s")
                 self.assertEqual(texts()["Title"], "clip.avi")
-                self.assertEqual(texts()["Length"], "0:00:08")
+                self.assertEqual(texts()["Length"], "0:00:20")
                 self.assertEqual(texts()["Volume"], "100")
                 names = [c.name for c in frame if c.getRoleName() == "push button"]
                 self.assertIn("Pause", names)
                 self.assertNotIn("Play", names)
                 bar = next(c for c in frame if c.getRoleName() == "slider")
                 value = bar.queryValue()
-                self.assertEqual((value.minimumValue, value.maximumValue), (1, 8))
+                self.assertEqual((value.minimumValue, value.maximumValue), (1, 20))
                 self.assertGreaterEqual(value.currentValue, 1)
                 self.assertEqual(bar.name, "Position")
+
+                # A value set through AT-SPI moves the bar as a hand would: the player seeks.
+                value.currentValue = 15
+                wait_until(lambda: texts()["Position"] >= "0:00:15", 5, what="the seek to 15 s")
+                self.assertTrue(p.running())
 
 
 def player_frame(pyatspi, binary):

@@ -80,6 +80,29 @@ class WaylandTest(unittest.TestCase):
                            what="the position to run on")
                 self.assertTrue(p.running(), p.output())
 
+    def test_programs_it_starts_keep_the_sessions_choice(self):
+        """X11 is the player's own choice: the web browser it starts from the mascot gets
+        the session's environment as it was (here a toolkit asked to prefer Wayland)."""
+        with Desktop() as d:
+            bin_dir = os.path.join(d.tmp, "bin")
+            os.makedirs(bin_dir)
+            seen = os.path.join(d.tmp, "opener-env")
+            opener = os.path.join(bin_dir, "xdg-open")
+            with open(opener, "w") as f:
+                f.write(f"#!/bin/sh\necho \"QT_QPA_PLATFORM=${{QT_QPA_PLATFORM-unset}}\" > {seen}\n")
+            os.chmod(opener, 0o755)
+            env = {"QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland",
+                   "PATH": bin_dir + os.pathsep + os.environ["PATH"]}
+            with Player(d, extra_env=env):
+                transport = d.wait_window("Minnow Player", 15)  # on X: the player's choice
+                time.sleep(0.7)
+                x, y, _, _ = d.geometry(transport)
+                d.click(x + 200, y + 40)  # the minnow
+                wait_until(lambda: os.path.exists(seen) and os.path.getsize(seen), 10,
+                           what="the web site to be opened")
+                with open(seen) as f:
+                    self.assertEqual(f.read().strip(), "QT_QPA_PLATFORM=wayland")
+
     def test_without_an_x_display_it_says_so_and_ends_with_zero(self):
         tmp = tempfile.mkdtemp(prefix="minnow-nox-")
         try:

@@ -13,7 +13,8 @@ QApplication* application = nullptr;
 }
 
 Toolkit::Toolkit(int& argc, char** argv) {
-    if (!x11::ChooseX11Platform()) {
+    const x11::X11PlatformChoice platform;
+    if (platform.DisplayMissing()) {
         std::fputs(
             "Minnow Player needs an X display and found none: it runs on X11, and in a Wayland "
             "session through Xwayland. Start it where DISPLAY names a running X server.\n",

@@ -9,6 +9,8 @@ namespace platform::x11 {
 
 namespace {
 
+constexpr const char* PlatformVariable = "QT_QPA_PLATFORM";
+
 // Names the toolkit gives its platforms with a screen of the session's own.
 bool WantsSessionScreen(std::string_view platforms) {
     return platforms.empty() || platforms.find("xcb") != std::string_view::npos ||
@@ -26,12 +28,27 @@ bool XServerAnswers() {
 
 }  // namespace
 
-bool ChooseX11Platform() {
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    if (!WantsSessionScreen(chosen ? chosen : "")) return true;
-    if (!XServerAnswers()) return false;
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    return true;
+X11PlatformChoice::X11PlatformChoice() {
+    const char* chosen = std::getenv(PlatformVariable);
+    if (chosen) previous_ = chosen;
+    const std::string_view platforms = chosen ? chosen : "";
+    if (!WantsSessionScreen(platforms)) return;
+    if (!XServerAnswers()) {
+        missing_ = true;
+        return;
+    }
+    if (platforms.starts_with("xcb")) return;  // X11 already, perhaps with options
+    setenv(PlatformVariable, "xcb", 1);
+    changed_ = true;
+}
+
+X11PlatformChoice::~X11PlatformChoice() {
+    if (!changed_) return;
+    if (previous_) {
+        setenv(PlatformVariable, previous_->c_str(), 1);
+    } else {
+        unsetenv(PlatformVariable);
+    }
 }
 
 }  // namespace platform::x11
