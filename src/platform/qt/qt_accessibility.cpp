@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "platform/qt/qt_widgets.h"
 
 namespace platform::qt {

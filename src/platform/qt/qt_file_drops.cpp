@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <utility>
+
 #include "platform/qt/qt_widgets.h"
 
 namespace platform::qt {
