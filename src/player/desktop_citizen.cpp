@@ -1,7 +1,6 @@
 #include "player/desktop_citizen.h"
 
 #include <string>
-#include <string_view>
 
 #include "player/media_open.h"
 #include "shell/app.h"
@@ -29,13 +28,12 @@ constexpr ButtonName ButtonNames[] = {
     {ControlId::VideoCloseButton, "Close"},
 };
 
-void DescribeText(App& app, ControlId display, std::string_view text, const char* what) {
-    app.platform.windows.DescribeControl(Num(display), AccessibleRole::Text, std::string(text),
-                                         what);
+void DescribeText(App& app, ControlId display, const std::string& text, const char* what) {
+    app.platform.windows.DescribeControl(Num(display), AccessibleRole::Text, text, what);
 }
 
 // The length as shown, without the brackets around it.
-std::string_view Unbracketed(std::string_view text) {
+std::string Unbracketed(const std::string& text) {
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
         return text.substr(1, text.size() - 2);
     return text;
@@ -69,7 +67,7 @@ void RefreshControlDescriptions(App& app) {
     DescribeText(app, ControlId::TitleDisplay, m.mediaFileName, "Title");
     DescribeText(app, ControlId::LengthDisplay, Unbracketed(m.lengthText), "Length");
     DescribeText(app, ControlId::PositionDisplay,
-                 m.positionText.empty() ? std::string_view("0:00:00") : m.positionText, "Position");
+                 m.positionText.empty() ? std::string("0:00:00") : m.positionText, "Position");
 }
 
 }  // namespace minnow

@@ -162,6 +162,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto it = windows_.find(window);
         if (it == windows_.end()) return;
         for (auto c = controls_.begin(); c != controls_.end();) {
+            if (c->second.owner == window) descriptions_.erase(c->first);
             c = (c->second.owner == window) ? controls_.erase(c) : std::next(c);
         }
         it->second->hide();
@@ -362,10 +363,23 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     std::string TakeDroppedFile() override { return drops_.Take(); }
     void DescribeControl(int control, AccessibleRole role, const std::string& name,
                          const std::string& description) override {
-        if (auto* w = Widget(control)) qt::Describe(*w, role, name, description);
+        auto* w = Widget(control);
+        if (!w) return;
+        // Asked on every pass: what is unchanged costs a comparison, not the toolkit's time.
+        Description& known = descriptions_[control];
+        if (known.set && known.role == role && known.name == name &&
+            known.description == description)
+            return;
+        known = Description{true, role, name, description};
+        qt::Describe(*w, role, name, description);
     }
 
   private:
+    struct Description {
+        bool set = false;
+        AccessibleRole role = AccessibleRole::Text;
+        std::string name, description;
+    };
     struct Control {
         int owner = -1;
         QWidget* widget = nullptr;
@@ -451,6 +465,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     bool cursorOverridden_ = false;
     PressLatch latch_;
     qt::FileDrops drops_;
+    std::map<int, Description> descriptions_;
     bool injectedLeftDown_ = false;
 };
 
