@@ -152,6 +152,9 @@ class AccessibilityTest(unittest.TestCase):
                     "Play", "Open", "Stop", "About", "Volume up", "Mute", "Volume down",
                     "Minimize", "Minimize", "Close"]))
                 self.assertEqual(frame.getRoleName(), "frame")
+                # A key's description is its tooltip (it has no other): the same name.
+                self.assertTrue(all(c.description == c.name for c in frame
+                                    if c.getRoleName() == "push button"))
 
                 self.assertEqual(drop(d, transport, uri(clip)), "accepted")
 
