@@ -54,6 +54,14 @@ class WestonDesktop(Desktop):
                    20, what="Xwayland")
         return self
 
+    def __exit__(self, *exc):
+        # Asked to stop, weston takes Xwayland's socket and lock file away with it.
+        weston = self.procs[0]
+        weston.terminate()
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            weston.wait(5)
+        return super().__exit__(*exc)
+
     def window_shot(self, window):
         """A window's own pixels: Xwayland has no root picture to cut from."""
         path = os.path.join(self.tmp, "window.png")
