@@ -9,8 +9,16 @@
 namespace platform {
 
 namespace {
+
 QApplication* application = nullptr;
-}
+
+// What the toolkit sees of the command line: the program's name alone. Qt would otherwise
+// take options such as -platform, -stylesheet or -qwindowgeometry from it, and the program
+// reads no command line.
+int toolkitArgc = 1;
+char* toolkitArgv[] = {nullptr, nullptr};
+
+}  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv) {
     const x11::X11PlatformChoice platform;
@@ -21,8 +29,11 @@ Toolkit::Toolkit(int& argc, char** argv) {
             stderr);
         std::exit(0);
     }
+    static char fallbackName[] = "minnow";
+    toolkitArgv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
+    toolkitArgc = 1;
     QApplication::setDesktopSettingsAware(true);
-    application = new QApplication(argc, argv);
+    application = new QApplication(toolkitArgc, toolkitArgv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
