@@ -1,8 +1,10 @@
 #include "player/eventloop.h"
 
+#include "player/desktop_citizen.h"
 #include "player/media_open.h"
 #include "player/playback.h"
 #include "player/transport.h"
+#include "session/session_link.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/window_constants.h"
@@ -95,10 +97,13 @@ bool RunPass(App& app) {
     FullScreenShortcutRule(app);
     VideoCloseButtonPictureStep(app);
     handle_transport_mouse(app);
+    OpenDroppedFile(app);
     handle_video_repaint(app);
     handle_window_events(app);
     CheckEndOfMedia(app);
     handle_close_seek_or_refresh(app);
+    SessionPass(app);
+    RefreshControlDescriptions(app);
     return app.player.quitRequested == 0;
 }
 

@@ -247,6 +247,23 @@ class FakeWindowLayer : public WindowLayer {
         timers[id] = std::move(cb);
         timerPeriods[id] = periodMs;
     }
+    // Drops waiting to be taken, oldest first; descriptions by control (not logged).
+    std::deque<std::string> drops;
+    struct Description {
+        AccessibleRole role = AccessibleRole::Text;
+        std::string name, description;
+    };
+    std::map<int, Description> descriptions;
+    std::string TakeDroppedFile() override {
+        if (drops.empty()) return {};
+        std::string path = drops.front();
+        drops.pop_front();
+        return path;
+    }
+    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                         const std::string& description) override {
+        descriptions[control] = Description{role, name, description};
+    }
 
     FakeWindow* Win(int n) {
         auto it = windowsByNumber.find(n);
@@ -277,6 +294,7 @@ class FakeMediaEngine : public MediaEngine {
     int position = 0;
     int volume = -1, balance = -1;
     bool endOfStream = false;
+    bool endsOnPause = false;  // the engine notices the end while pausing: stops, reports it
     VideoOutput* target = nullptr;
     Rect placement;
 
@@ -296,7 +314,8 @@ class FakeMediaEngine : public MediaEngine {
     }
     void Pause() override {
         log.push_back("Pause");
-        if (loaded && run == Run::Playing) run = Run::Paused;
+        if (loaded && run == Run::Playing) run = endsOnPause ? Run::Stopped : Run::Paused;
+        if (endsOnPause) endOfStream = true, position = 0;
     }
     void Resume() override {
         log.push_back("Resume");

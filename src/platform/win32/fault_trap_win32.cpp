@@ -203,6 +203,12 @@ bool InstallFaultTrap(int stallLimit) {
 
 void SetFaultHandler(FaultHandlerFunction function) { handler.store(function); }
 
+// Windows sends a GUI program no quit signals: its quit requests are window messages (a
+// close request, the end of the session), which the window layer reports.
+void SetQuitHandler(QuitHandlerFunction) {}
+
+bool FaultTrapped() { return state.load() != Idle; }
+
 void FaultHandlerAlive() { lastSignOfLife.store(GetTickCount64()); }
 
 // Signals do not reach a Windows program; the trap takes the codes from the exception

@@ -126,6 +126,7 @@ CASES = [
     ("null", ACCESS, "null", end_by_close),
     ("overflow", OVERFLOW, None, end_by_button),
     ("thread", DIVIDE, "divide", end_by_alt_e),
+    ("thread-overflow", OVERFLOW, None, end_by_button),
 ]
 
 
