@@ -12,4 +12,7 @@ namespace platform {
 // with a medium loaded (that frees it).
 std::unique_ptr<MediaEngine> MakeMediaEngine();
 
+// The start-up box's text when Initialise fails: it names what this platform's engine needs.
+const char* MediaEngineUnavailableText();
+
 }  // namespace platform

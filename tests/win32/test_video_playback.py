@@ -1,7 +1,8 @@
 """Playback in the Windows executable under Wine: a clip opened through the real open-file
 dialog plays in the centred video window, the running position moves and space pauses it,
-full screen comes and goes with Alt+Enter, an MP3 hides the video window, and a file of
-random bytes gets "Movie can't be opened" and the end with 0."""
+full screen comes and goes with Alt+Enter, an MP3 hides the video window, a file of random
+bytes gets "Movie can't be opened" and the end with 0, and without DirectDraw the engine
+check's box comes first."""
 import os
 import subprocess
 import time
@@ -111,6 +112,19 @@ class VideoPlaybackTest(unittest.TestCase):
             d.key("Return")
             self.assertEqual(player.wait_exit(30), 0)
             self.assertEqual(d.find_windows(TITLE), [])
+
+    def test_without_directdraw_the_engine_check_fails_and_the_program_ends(self):
+        with WineDesktop() as d:
+            d.env["WINEDLLOVERRIDES"] += ";ddraw=d"  # no DirectDraw: too old a DirectX
+            with WinePlayer(d) as player:
+                box = d.wait_window("Movie environment fatal error", 30)
+                texts = wait_until(lambda: d.window_texts("Movie environment fatal error"), 30,
+                                   what="the box's texts")
+                self.assertIn("DirectX version is too old or not available", texts)
+                self.assertEqual(d.find_windows(TITLE), [])  # no window made before it
+                d.xdotool("windowactivate", "--sync", box, check=False)
+                d.key("Return")
+                self.assertEqual(player.wait_exit(30), 0)
 
 
 if __name__ == "__main__":

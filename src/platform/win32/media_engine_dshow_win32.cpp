@@ -495,4 +495,6 @@ class DirectShowEngine final : public MediaEngine {
 
 std::unique_ptr<MediaEngine> MakeMediaEngine() { return std::make_unique<DirectShowEngine>(); }
 
+const char* MediaEngineUnavailableText() { return "DirectX version is too old or not available"; }
+
 }  // namespace platform
