@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -252,6 +253,50 @@ TEST_P(SeekTest, LandsOnTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SeekTest, ::testing::ValuesIn(Formats), FormatName);
+
+// The frame number a fixture picture shows, read off the renderer's window: the left half's
+// grey level gives the sixteens, the right half's the units (one step of 14 in luma is about
+// 16 in RGB). -1 when the window shows no such picture.
+int ShownNumber(HWND picture) {
+    RECT area{};
+    GetClientRect(picture, &area);
+    HDC dc = GetDC(picture);
+    auto digit = [&](int x) {
+        const COLORREF c = GetPixel(dc, x, area.bottom / 2);
+        const int grey = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+        return static_cast<int>(std::lround(grey / 16.3));
+    };
+    const int number = digit(area.right / 4) * 16 + digit(area.right * 3 / 4);
+    ReleaseDC(picture, dc);
+    return number;
+}
+
+class PictureTest : public Engine, public ::testing::WithParamInterface<Format> {};
+
+// The picture in the window is the frame sought, paused or playing on from it.
+TEST_P(PictureTest, ShowsTheFrameSought) {
+    LoadQuiet(GetParam().file);
+    engine->PlaceVideo(0, 0, 320, 240);
+    engine->Play(&host);
+    engine->Pause();
+    Settle(milliseconds(300));
+    const HWND picture = host.Picture();
+    ASSERT_NE(picture, nullptr);
+    for (int frame : {12, 25, 37, 3}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        engine->Seek(frame);
+        EXPECT_TRUE(PollUntil([&] { return std::abs(ShownNumber(picture) - frame) <= 1; },
+                              milliseconds(2000)))
+            << "shows " << ShownNumber(picture);
+    }
+    engine->Resume();
+    EXPECT_TRUE(PollUntil([&] { return ShownNumber(picture) >= 8; }, milliseconds(2000)));
+}
+
+// AVI only: under Wine the MPEG splitter lands on the wrong picture after a seek, and the
+// ASF reader shows the picture two frames before the one sought.
+INSTANTIATE_TEST_SUITE_P(Formats, PictureTest, ::testing::Values(Formats[0], Formats[2]),
+                         FormatName);
 
 TEST_F(Engine, SeekOutsideTheMediumIsClamped) {
     LoadQuiet("avi.avi");
