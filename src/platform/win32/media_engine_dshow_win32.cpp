@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "platform/media_engine_factory.h"
 #include "platform/win32/video_host.h"

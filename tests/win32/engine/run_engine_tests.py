@@ -13,10 +13,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def run(desktop, *args, **env):
-    r = subprocess.run(["wine", TESTS, *args], env={**desktop.env, **env}, capture_output=True,
-                       text=True, errors="replace", timeout=240)
-    print(r.stdout)
-    return r.returncode
+    """The tests' own output goes straight to ours, so that a hang shows where it is."""
+    sys.stdout.flush()
+    try:
+        return subprocess.run(["wine", TESTS, *args], env={**desktop.env, **env},
+                              timeout=240).returncode
+    except subprocess.TimeoutExpired:
+        print("the engine tests did not end in time")
+        return 1
 
 
 def main():
