@@ -1,0 +1,18 @@
+// The Windows "toolkit": the common controls (the seek bar is the common track bar).
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/toolkit.h"
+
+namespace platform {
+
+Toolkit::Toolkit(int& /*argc*/, char** /*argv*/) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_BAR_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+Toolkit::~Toolkit() = default;
+
+}  // namespace platform
