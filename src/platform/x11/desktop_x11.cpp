@@ -17,7 +17,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/desktop_factory.h"
-#include "platform/x11_input.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform {
 
