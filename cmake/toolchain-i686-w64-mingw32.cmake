@@ -17,8 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static archives only: the executable needs no DLL beyond those Windows ships.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 # Tests run under Wine.
 find_program(MINNOW_WINE wine)

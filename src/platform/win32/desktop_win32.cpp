@@ -1,7 +1,6 @@
 // The desktop on the Windows shell: the screen, the taskbar window "Shell_traywnd", the
 // shell's minimize-all command, the foreground and ShellExecute for the web site.
-#include <windows.h>
-#include <shellapi.h>
+#include "platform/win32/windows_api.h"
 
 #include "platform/desktop_factory.h"
 #include "platform/win32/wide_text.h"
@@ -30,8 +29,7 @@ class Win32Desktop final : public Desktop {
     }
 
     void OpenUrl(const std::string& url) override {
-        ShellExecuteW(nullptr, L"open", win32::Widen(url).c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", win32::Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
 
     std::optional<Rect> PanelRect() override {

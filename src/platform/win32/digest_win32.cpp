@@ -1,6 +1,5 @@
 // MD5 from the system's cryptography library (CNG).
-#include <windows.h>
-#include <bcrypt.h>
+#include "platform/win32/windows_api.h"
 
 #include <cstdio>
 

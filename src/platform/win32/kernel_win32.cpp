@@ -1,6 +1,6 @@
 // Process-level services on the Windows kernel: the module file name, Sleep, the named
 // semaphore of the single-instance guard, the temporary folder and file writing.
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <cstdlib>
 #include <vector>
@@ -47,8 +47,9 @@ class Win32Kernel final : public Kernel {
     std::string TemporaryFolder() override {
         wchar_t buffer[MAX_PATH + 2] = {};
         const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-        std::string folder =
-            (length == 0 || length > MAX_PATH + 1) ? std::string() : win32::Narrow({buffer, length});
+        std::string folder = (length == 0 || length > MAX_PATH + 1)
+                                 ? std::string()
+                                 : win32::Narrow({buffer, length});
         if (folder.empty()) folder = ".\\";
         if (folder.back() == '\\' || folder.back() == '/') folder.pop_back();
         return folder + '/';
@@ -61,9 +62,9 @@ class Win32Kernel final : public Kernel {
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         DWORD written = 0;
-        const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                  nullptr) &&
-                        written == bytes.size();
+        const bool ok =
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
         CloseHandle(file);
         // A font file registered by an earlier start is in use: it stays, and serves.
         if (!ok || !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {

@@ -1,6 +1,6 @@
 // A stand-in media engine until the DirectShow one: it initialises, and every file is
 // "no medium" (the player then says the file cannot be played).
-#include "platform/media_engine.h"
+#include "platform/media_engine_factory.h"
 
 namespace platform {
 
@@ -29,6 +29,6 @@ class NoMediaEngine final : public MediaEngine {
 
 }  // namespace
 
-std::unique_ptr<MediaEngine> MakeNoMediaEngine() { return std::make_unique<NoMediaEngine>(); }
+std::unique_ptr<MediaEngine> MakeMediaEngine() { return std::make_unique<NoMediaEngine>(); }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // at, so that the window layer can show pictures and brushes of the store.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <cstdint>
 

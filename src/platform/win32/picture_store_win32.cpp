@@ -2,7 +2,7 @@
 // libpng's simplified API; rectangles, lines and text are drawn by GDI into it, pixel arrays
 // go through GetDIBits / SetDIBits, and brushes are the system's pattern brushes.
 #include <png.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <map>
@@ -317,10 +317,10 @@ Colour PictureStore::PixelAt(PictureNumber number, int x, int y) const {
 bool PictureStore::CreateFont(int font, const std::string& family, int pixelHeight, bool bold) {
     if (font < 0) return false;
     // A negative height asks for the em height, not the cell height.
-    HFONT hfont = CreateFontW(-std::max(pixelHeight, 1), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                              FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH,
-                              win32::Widen(family).c_str());
+    HFONT hfont =
+        CreateFontW(-std::max(pixelHeight, 1), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                    DEFAULT_PITCH, win32::Widen(family).c_str());
     if (!hfont) return false;
     auto [it, inserted] = impl_->fonts.emplace(font, hfont);
     if (!inserted) {
@@ -364,8 +364,7 @@ void PictureStore::WriteBgrx(PictureNumber number, const std::vector<std::uint32
     if (!p || cells.size() != static_cast<std::size_t>(p->width) * p->height) return;
     BITMAPINFO info = DibInfo(p->width, p->height);  // bottom-up
     HDC dc = GetDC(nullptr);
-    SetDIBits(dc, p->bitmap, 0, static_cast<UINT>(p->height), cells.data(), &info,
-              DIB_RGB_COLORS);
+    SetDIBits(dc, p->bitmap, 0, static_cast<UINT>(p->height), cells.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, dc);
     GdiFlush();
     const std::size_t count = cells.size();

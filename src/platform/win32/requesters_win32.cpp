@@ -1,6 +1,5 @@
 // Modal requesters on the Windows API: MessageBoxW and the common open-file dialog.
-#include <windows.h>
-#include <commdlg.h>
+#include "platform/win32/windows_api.h"
 
 #include <vector>
 

@@ -1,6 +1,5 @@
 // The Windows "toolkit": the common controls (the seek bar is the common track bar).
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/win32/windows_api.h"
 
 #include "platform/toolkit.h"
 

@@ -1,6 +1,6 @@
 // The version block of a file through the system's version library, "Version.dll", loaded
 // at run time and called by name. The wide functions take any file name.
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <cwctype>
 #include <vector>
