@@ -97,8 +97,9 @@ std::string VerLanguageName(std::uint16_t language) {
     auto name = library.Get<LanguageNameFunction>("VerLanguageNameW");
     if (!name) return {};
     wchar_t buffer[128] = {};
-    const DWORD length = name(language, buffer, 128);
-    return win32::Narrow({buffer, std::min<DWORD>(length, 127)});
+    name(language, buffer, 128);
+    buffer[127] = L'\0';
+    return win32::Narrow(buffer);
 }
 
 }  // namespace platform
