@@ -42,6 +42,30 @@ class ButtonsTest(unittest.TestCase):
             self.assertEqual(player.wait_exit(30), 0)
             self.assertEqual(d.find_windows(TITLE), [])
 
+    def test_dragging_the_background_moves_the_window_and_alt_f4_ends_with_0(self):
+        with WineDesktop() as d, WinePlayer(d) as player:
+            window = wait_transport(d)
+            x0, y0, _, _ = d.geometry(window)
+            # The title strip left of the banner is plain background.
+            d.press(x0 + 20, y0 + 8)
+            for step in range(1, 11):
+                d.move(x0 + 20 + 10 * step, y0 + 8 + 6 * step)
+                time.sleep(0.03)
+            d.release()
+            wait_until(lambda: d.geometry(window)[:2] == (x0 + 100, y0 + 60), 15,
+                       what="the window at its new place")
+            # Pressing a control moves nothing.
+            d.press(x0 + 100 + PLAY[0] + 30, y0 + 60 + PLAY[1] + 15)
+            d.move(x0 + 100 + PLAY[0] + 60, y0 + 60 + PLAY[1] + 40)
+            d.release()
+            time.sleep(0.5)
+            self.assertEqual(d.geometry(window)[:2], (x0 + 100, y0 + 60))
+
+            # A close request from the window manager ends the program with 0 as well.
+            d.xdotool("windowactivate", "--sync", window, check=False)
+            d.key("alt+F4")
+            self.assertEqual(player.wait_exit(30), 0)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
