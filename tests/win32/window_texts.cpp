@@ -1,5 +1,6 @@
 // Prints the title of every visible top-level window whose title is the argument, then the
-// texts of its child windows, one per line, as UTF-8. Exits 1 when no such window exists.
+// texts of its child windows (a drop-down list: its chosen item), one per line, as UTF-8. Exits 1
+// when no such window exists.
 //
 //   window_texts.exe "About Minnow Player"
 #include <windows.h>
@@ -30,8 +31,23 @@ std::wstring TextOf(HWND window) {
     return buffer;
 }
 
+// A drop-down list shows its chosen item, which is not its window text.
+std::wstring ShownText(HWND child) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    if (lstrcmpiW(cls, L"ComboBox") != 0) return TextOf(child);
+    const LRESULT chosen = SendMessageW(child, CB_GETCURSEL, 0, 0);
+    if (chosen == CB_ERR) return TextOf(child);
+    const LRESULT length = SendMessageW(child, CB_GETLBTEXTLEN, chosen, 0);
+    if (length == CB_ERR || length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(child, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
-    const std::wstring text = TextOf(child);
+    const std::wstring text = ShownText(child);
     if (!text.empty() && IsWindowVisible(child)) std::printf("%s\n", Utf8(text.c_str()).c_str());
     return TRUE;
 }
