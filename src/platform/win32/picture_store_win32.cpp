@@ -266,6 +266,7 @@ void PictureStore::DrawText(PictureNumber number, int x, int y, std::string_view
     HFONT hfont = impl_->Font(font);
     if (!picture || !hfont || text.empty()) return;
     const std::wstring wide = win32::Widen(text);
+    int top = y, bottom = y;
     {
         PictureDc dc(*picture);
         HGDIOBJ old = SelectObject(dc.get(), hfont);
@@ -273,6 +274,7 @@ void PictureStore::DrawText(PictureNumber number, int x, int y, std::string_view
         GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc.get(), &metrics);
+        bottom = y + metrics.tmHeight + metrics.tmOverhang + 1;
         if (back) {
             HBRUSH brush = CreateSolidBrush(ToColorRef(*back));
             const RECT cell{x, y, x + extent.cx, y + metrics.tmHeight};
@@ -285,9 +287,12 @@ void PictureStore::DrawText(PictureNumber number, int x, int y, std::string_view
         TextOutW(dc.get(), x, y, wide.c_str(), static_cast<int>(wide.size()));
         SelectObject(dc.get(), old);
     }
-    // GDI may write the unused byte of a cell; the pictures keep it 0.
-    const std::size_t count = static_cast<std::size_t>(picture->width) * picture->height;
-    for (std::size_t i = 0; i < count; ++i) picture->bits[i] &= 0x00FFFFFFu;
+    // GDI may write the unused byte of the cells it drew; the pictures keep it 0.
+    top = std::clamp(top, 0, picture->height);
+    bottom = std::clamp(bottom, top, picture->height);
+    const std::size_t first = static_cast<std::size_t>(top) * picture->width;
+    const std::size_t end = static_cast<std::size_t>(bottom) * picture->width;
+    for (std::size_t i = first; i < end; ++i) picture->bits[i] &= 0x00FFFFFFu;
     impl_->Touch(*picture);
 }
 

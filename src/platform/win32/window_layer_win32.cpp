@@ -39,8 +39,10 @@ void Subclass(HWND hwnd, WNDPROC proc) {
     SetPropW(hwnd, OldProcProperty, reinterpret_cast<HANDLE>(old));
 }
 
+// Hands the message to the replaced procedure; the property goes with the window.
 LRESULT PassOn(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     WNDPROC old = OldProcOf(hwnd);
+    if (message == WM_NCDESTROY) RemovePropW(hwnd, OldProcProperty);
     return old ? CallWindowProcW(old, hwnd, message, wparam, lparam)
                : DefWindowProcW(hwnd, message, wparam, lparam);
 }
