@@ -49,7 +49,8 @@ file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
   ${CMAKE_SOURCE_DIR}/src/player/*.cpp
   ${CMAKE_SOURCE_DIR}/src/video/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/errordialog/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/errordialog/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/session/*.cpp)
 list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/embedded_assets.cpp)
 add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
 target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_assets)

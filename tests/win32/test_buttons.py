@@ -1,7 +1,5 @@
 """The Windows executable under Wine, driven as a person would: the hover and pressed looks
 of the buttons, the About box, and the close button's way out."""
-import contextlib
-import subprocess
 import time
 import unittest
 
@@ -56,25 +54,20 @@ class ButtonsTest(unittest.TestCase):
             d.release()
             wait_until(lambda: d.geometry(window)[:2] == (x0 + 100, y0 + 60), 15,
                        what="the window at its new place")
-            # Pressing a control moves nothing.
-            d.press(x0 + 100 + PLAY[0] + 30, y0 + 60 + PLAY[1] + 15)
-            d.move(x0 + 100 + PLAY[0] + 60, y0 + 60 + PLAY[1] + 40)
+            # Pressing a control and dragging (within it: a release over another key would
+            # click that one) moves nothing.
+            d.press(x0 + 100 + PLAY[0] + 10, y0 + 60 + PLAY[1] + 5)
+            d.move(x0 + 100 + PLAY[0] + 55, y0 + 60 + PLAY[1] + 25)
             d.release()
             time.sleep(0.5)
             self.assertEqual(d.geometry(window)[:2], (x0 + 100, y0 + 60))
 
-            # A close request from the window manager ends the program with 0 as well. The
-            # keys count only once the window is active; a busy desktop may need a second try.
-            for _ in range(5):
-                d.xdotool("windowactivate", "--sync", window, check=False)
-                with contextlib.suppress(AssertionError):
-                    wait_until(lambda: d.active_window() == window, 5, what="the window active")
-                d.key("alt+F4")
-                with contextlib.suppress(subprocess.TimeoutExpired):
-                    player.wait_exit(5)
-                if not player.running():
-                    break
-            self.assertEqual(player.wait_exit(5), 0)
+            # A close request from the window manager ends the program with 0 as well; the
+            # keys count once the window is active.
+            d.xdotool("windowactivate", "--sync", window, check=False)
+            wait_until(lambda: d.active_window() == window, 15, what="the window active")
+            d.key("alt+F4")
+            self.assertEqual(player.wait_exit(30), 0)
 
 
 if __name__ == "__main__":
