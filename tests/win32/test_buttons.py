@@ -69,6 +69,22 @@ class ButtonsTest(unittest.TestCase):
             d.key("alt+F4")
             self.assertEqual(player.wait_exit(30), 0)
 
+    def test_alt_enter_without_a_medium_comes_back_at_the_bottom(self):
+        with WineDesktop() as d, WinePlayer(d) as player:
+            window = wait_transport(d)
+            d.xdotool("windowactivate", "--sync", window, check=False)
+            wait_until(lambda: d.active_window() == window, 15, what="the window active")
+            # Alt+Enter, the window's accelerator, asks for full screen; with no medium the
+            # video window stays hidden, so the player comes back at once, whole, at the
+            # bottom of the screen (there is no taskbar here).
+            d.key("alt+Return")
+            wait_until(lambda: d.geometry(window) == (486, 1024 - 86, 308, 86), 15,
+                       what="the window at the bottom")
+            self.assertTrue(player.running())
+            x0, y0, _, _ = d.geometry(window)
+            d.click(x0 + CLOSE[0] + 4, y0 + CLOSE[1] + 4)
+            self.assertEqual(player.wait_exit(30), 0)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -64,15 +64,18 @@ class Win32Desktop final : public Desktop {
         return reinterpret_cast<NativeHandle>(GetForegroundWindow());
     }
 
+    // A hidden window is never made the foreground: it would take the keyboard while nothing
+    // of the program shows.
     void RequestForeground(NativeHandle window) override {
-        if (window) SetForegroundWindow(reinterpret_cast<HWND>(window));
+        HWND target = reinterpret_cast<HWND>(window);
+        if (target && IsWindowVisible(target)) SetForegroundWindow(target);
     }
 
     // The system lets only the foreground's own thread hand the foreground on: attach our
     // input to that thread for the moment of the change.
     void ForceForeground(NativeHandle window) override {
         HWND target = reinterpret_cast<HWND>(window);
-        if (!target) return;
+        if (!target || !IsWindowVisible(target)) return;
         HWND foreground = GetForegroundWindow();
         const DWORD ours = GetCurrentThreadId();
         const DWORD theirs = foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
