@@ -1,7 +1,8 @@
 // Helpers for the Windows backend's tests: the program under test and a private folder.
 #pragma once
 
-#include <windows.h>
+// The backend's own view of the Windows API: the macros that clash with our names undone.
+#include "platform/win32/windows_api.h"
 
 #include <cstdlib>
 #include <filesystem>
