@@ -2,8 +2,8 @@
 // fault address and the registers of the faulting thread to the handler.
 //
 // Stand-in limits until the Windows fault reporting is complete: no watchdog (a stuck
-// handler is not ended), one frame only, and no source lines (the system's debug-help
-// library cannot read mingw's line tables).
+// handler is not ended), one frame only, no source lines (the system's debug-help library
+// cannot read mingw's line tables), and abort() is not trapped.
 #include "platform/win32/windows_api.h"
 
 #include <atomic>
@@ -56,6 +56,12 @@ bool InstallFaultTrap(int /*stallLimitMs*/) {
 }
 
 void SetFaultHandler(FaultHandlerFunction function) { handler = function; }
+
+// Windows sends a GUI program no quit signals: its quit requests are window messages (a
+// close request, the end of the session), which the window layer reports.
+void SetQuitHandler(QuitHandlerFunction) {}
+
+bool FaultTrapped() { return handling.load(); }
 
 void FaultHandlerAlive() {}
 
