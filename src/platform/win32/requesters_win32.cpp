@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/requesters_factory.h"
+#include "platform/win32/modal_state.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -44,6 +45,7 @@ class Win32Requesters final : public Requesters {
   public:
     void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) override {
         const UINT type = MB_OK | (icon == BoxIcon::Error ? MB_ICONERROR : MB_ICONINFORMATION);
+        win32::ModalScope modal;
         MessageBoxW(OwnWindow(), win32::Widen(text).c_str(), win32::Widen(caption).c_str(), type);
     }
 
@@ -65,6 +67,7 @@ class Win32Requesters final : public Requesters {
         dialog.nMaxFile = static_cast<DWORD>(file.size());
         dialog.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
         dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        win32::ModalScope modal;
         if (!GetOpenFileNameW(&dialog)) return {};
         return win32::Narrow(file.data());
     }

@@ -6,7 +6,8 @@
 // bar is the common track bar, custom-drawn with the owner's brushes. Our procedures replace
 // a window's or control's procedure and keep the replaced one in the window property
 // "OldProc". Events are fetched without waiting (PeekMessage) and translated into the layer's
-// queue; Alt+Enter is an accelerator on each window.
+// queue; Alt+Enter is an accelerator on each window. Files dropped from the shell arrive as
+// WM_DROPFILES; buttons' names show as tooltips.
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
@@ -14,9 +15,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "platform/event_codes.h"
 #include "platform/media_engine.h"
+#include "platform/win32/modal_state.h"
 #include "platform/win32/native_objects.h"
 #include "platform/win32/wide_text.h"
 #include "platform/window_layer_factory.h"
@@ -115,6 +119,7 @@ struct TopWindow {
     std::wstring className;
     HACCEL accelerator = nullptr;
     MessageHook hook;
+    HWND tooltips = nullptr;  // made with the first button name shown on this window
 };
 
 struct Control {
@@ -132,6 +137,11 @@ struct Control {
     std::unique_ptr<VideoSurface> video;
     // The seek bar's brushes.
     SeekBarBrushes brushes;
+    // What assistive technology is told, as last set.
+    AccessibleRole role = AccessibleRole::Text;
+    std::string name;
+    std::string description;
+    bool described = false;
 };
 
 class Win32WindowLayer;
@@ -172,6 +182,7 @@ class Win32WindowLayer final : public WindowLayer {
                                      windowStyle, frame.left, frame.top, frame.right - frame.left,
                                      frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
         if (!entry.hwnd) return false;
+        DragAcceptFiles(entry.hwnd, TRUE);
         windowNumbers_[entry.hwnd] = window;
         windows_.emplace(window, std::move(entry));
         return true;
@@ -471,6 +482,28 @@ class Win32WindowLayer final : public WindowLayer {
                  &Win32WindowLayer::TimerProc);
     }
 
+    // --- desktop integration -------------------------------------------------------------
+    std::string TakeDroppedFile() override { return std::exchange(droppedFile_, std::string()); }
+
+    // Buttons show their names as tooltips (a tooltip answers hit tests as transparent, so
+    // WindowFromPoint looks through it); the seek bar's name is its window text, which the
+    // system's accessibility reads. Picture controls carry no text of their own.
+    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                         const std::string& description) override {
+        Control* c = Find(control);
+        if (!c) return;
+        if (c->described && c->role == role && c->name == name && c->description == description)
+            return;
+        const bool wasButton = c->described && c->role == AccessibleRole::Button;
+        c->role = role;
+        c->name = name;
+        c->description = description;
+        c->described = true;
+        if (c->kind == ControlKind::SeekBar) SetWindowTextW(c->hwnd, win32::Widen(name).c_str());
+        if (role == AccessibleRole::Button || wasButton)
+            SetToolTip(*c, role == AccessibleRole::Button);
+    }
+
   private:
     // --- the system's callbacks ------------------------------------------------------------
 
@@ -639,6 +672,10 @@ class Win32WindowLayer final : public WindowLayer {
             case WM_KEYDOWN:
                 Queue({static_cast<int>(message), number, 0, wp});
                 return false;
+            case WM_DROPFILES:
+                TakeDrop(hwnd, reinterpret_cast<HDROP>(wparam));
+                result = 0;
+                return true;
             case WM_COMMAND:
                 return HandleCommand(number, wparam, lparam, result);
             case WM_HSCROLL:
@@ -738,6 +775,57 @@ class Win32WindowLayer final : public WindowLayer {
         SetBkMode(dc, TRANSPARENT);
         result = reinterpret_cast<LRESULT>(back);
         return true;
+    }
+
+    // The first dropped entry that is an existing file, not a folder; nothing while a modal
+    // box or dialog of ours is up or the window is disabled.
+    void TakeDrop(HWND hwnd, HDROP drop) {
+        if (!win32::ModalScope::Active() && IsWindowEnabled(hwnd)) {
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+                std::wstring path(length + 1, L'\0');
+                DragQueryFileW(drop, i, path.data(), length + 1);
+                path.resize(length);
+                const DWORD attributes = GetFileAttributesW(path.c_str());
+                if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+                if (attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+                droppedFile_ = win32::Narrow(path);
+                break;
+            }
+        }
+        DragFinish(drop);
+    }
+
+    // Adds, renames or (shown = false) removes the control's tooltip.
+    void SetToolTip(Control& c, bool shown) {
+        TopWindow* owner = Window(c.owner);
+        if (!owner) return;
+        if (!owner->tooltips && shown) {
+            owner->tooltips = CreateWindowExW(
+                WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner->hwnd, nullptr,
+                GetModuleHandleW(nullptr), nullptr);
+        }
+        if (!owner->tooltips) return;
+        std::wstring text = win32::Widen(c.name);
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = owner->hwnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+        if (!shown) {
+            SendMessageW(owner->tooltips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            return;
+        }
+        // The query copies the tool's present text: into a buffer of its own.
+        wchar_t present[1024] = {};
+        tool.lpszText = present;
+        const bool known = SendMessageW(owner->tooltips, TTM_GETTOOLINFOW, 0,
+                                        reinterpret_cast<LPARAM>(&tool)) != 0;
+        tool.lpszText = text.data();
+        SendMessageW(owner->tooltips, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+                     reinterpret_cast<LPARAM>(&tool));
     }
 
     // --- painting ----------------------------------------------------------------------------
@@ -875,6 +963,7 @@ class Win32WindowLayer final : public WindowLayer {
     std::map<HWND, int> controlNumbers_;
     std::map<std::pair<HWND, UINT_PTR>, std::function<void()>> timers_;
     std::deque<Event> queue_;
+    std::string droppedFile_;
     bool leftLatched_ = false;
     bool rightLatched_ = false;
     DWORD leftPressedAt_ = 0;
