@@ -19,11 +19,11 @@ bool Within(const HotSpot& r, platform::Point p) {
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }
 
-void handle_sleep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
+void SleepStep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
 
-void handle_fetch_event(App& app) { app.event = app.platform.windows.FetchEvent(); }
+void FetchEventStep(App& app) { app.event = app.platform.windows.FetchEvent(); }
 
-void handle_transport_mouse(App& app) {
+void TransportMouseStep(App& app) {
     const TrackerReport report =
         PollMouseTracker(app.tracker, app.platform.windows, Num(WindowId::TransportWindow));
     switch (report.code) {
@@ -40,16 +40,14 @@ void handle_transport_mouse(App& app) {
     }
 }
 
-void handle_video_repaint(App& app) {
-    app.platform.windows.RepaintControl(Num(ControlId::VideoArea));
-}
+void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(Num(ControlId::VideoArea)); }
 
-void handle_window_events(App& app) {
+void WindowEventsStep(App& app) {
     if (app.event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app);
     if (app.event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app);
 }
 
-void handle_close_seek_or_refresh(App& app) {
+void CloseSeekOrRefreshStep(App& app) {
     const auto code = static_cast<EventCode>(app.event.code);
     if (code == EventCode::CloseEvent) EndProgram(app);
     if (code == EventCode::ControlEvent) {
@@ -89,16 +87,16 @@ void HandleTransportWindowEvent(App& app) {
 }
 
 bool RunPass(App& app) {
-    handle_sleep(app);
+    SleepStep(app);
     ForegroundCheck(app);
-    handle_fetch_event(app);
+    FetchEventStep(app);
     FullScreenShortcutRule(app);
     VideoCloseButtonPictureStep(app);
-    handle_transport_mouse(app);
-    handle_video_repaint(app);
-    handle_window_events(app);
+    TransportMouseStep(app);
+    VideoRepaintStep(app);
+    WindowEventsStep(app);
     CheckEndOfMedia(app);
-    handle_close_seek_or_refresh(app);
+    CloseSeekOrRefreshStep(app);
     return app.player.quitRequested == 0;
 }
 
