@@ -21,7 +21,7 @@ void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUr
 
 void SleepStep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
 
-void FetchEventStep(App& app) { app.event = app.platform.windows.FetchEvent(); }
+platform::Event FetchEventStep(App& app) { return app.platform.windows.FetchEvent(); }
 
 void TransportMouseStep(App& app) {
     const TrackerReport report =
@@ -42,16 +42,16 @@ void TransportMouseStep(App& app) {
 
 void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(Num(ControlId::VideoArea)); }
 
-void WindowEventsStep(App& app) {
-    if (app.event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app);
-    if (app.event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app);
+void WindowEventsStep(App& app, const platform::Event& event) {
+    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
+    if (event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app, event);
 }
 
-void CloseSeekOrRefreshStep(App& app) {
-    const auto code = static_cast<EventCode>(app.event.code);
+void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
+    const auto code = static_cast<EventCode>(event.code);
     if (code == EventCode::CloseEvent) EndProgram(app);
     if (code == EventCode::ControlEvent) {
-        if (app.event.item == Num(ControlId::SeekBar)) SeekBarAction(app);
+        if (event.item == Num(ControlId::SeekBar)) SeekBarAction(app);
         return;
     }
     PositionRefresh(app);
@@ -59,10 +59,10 @@ void CloseSeekOrRefreshStep(App& app) {
 
 }  // namespace
 
-void HandleTransportWindowEvent(App& app) {
+void HandleTransportWindowEvent(App& app, const platform::Event& event) {
     auto& windows = app.platform.windows;
     const platform::Point p = windows.PointerInClient(Num(WindowId::TransportWindow));
-    switch (static_cast<EventCode>(app.event.code)) {
+    switch (static_cast<EventCode>(event.code)) {
         case EventCode::LButtonDblClk:
             if (Within(BannerRect, p)) OpenMakersSite(app);
             break;
@@ -75,11 +75,11 @@ void HandleTransportWindowEvent(App& app) {
             break;
         case EventCode::MouseWheel:
             if (windows.FocusedControl() != Num(ControlId::SeekBar)) {
-                WheelVolume(app, app.event.wparam, true);
+                WheelVolume(app, event.wparam, true);
             }
             break;
         case EventCode::KeyDown:
-            if (app.event.wparam == 32) TogglePause(app);
+            if (event.wparam == 32) TogglePause(app);
             break;
         default:
             break;
@@ -89,14 +89,14 @@ void HandleTransportWindowEvent(App& app) {
 bool RunPass(App& app) {
     SleepStep(app);
     ForegroundCheck(app);
-    FetchEventStep(app);
-    FullScreenShortcutRule(app);
+    const platform::Event event = FetchEventStep(app);
+    FullScreenShortcutRule(app, event);
     VideoCloseButtonPictureStep(app);
     TransportMouseStep(app);
     VideoRepaintStep(app);
-    WindowEventsStep(app);
+    WindowEventsStep(app, event);
     CheckEndOfMedia(app);
-    CloseSeekOrRefreshStep(app);
+    CloseSeekOrRefreshStep(app, event);
     return app.player.quitRequested == 0;
 }
 

@@ -1,6 +1,8 @@
 // The program's one loop: a flat list of steps, run every 10 ms on the UI thread.
 #pragma once
 
+#include "platform/window_layer.h"
+
 namespace minnow {
 
 struct App;
@@ -11,6 +13,6 @@ bool RunPass(App& app);
 void RunMainLoop(App& app);
 
 // The TransportWindow's own input: hot spots, cursor, wheel, space.
-void HandleTransportWindowEvent(App& app);
+void HandleTransportWindowEvent(App& app, const platform::Event& event);
 
 }  // namespace minnow

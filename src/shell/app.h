@@ -75,15 +75,16 @@ struct VideoWindowState {
     platform::Rect trayRect;
 };
 
+// Built with designated initialisers: the platform services are named, the state starts
+// empty.
 struct App {
     Platform platform;
-    Identity identity;
-    PlayerState player;
-    MediaInfo media;
-    Brushes brushes;
-    VideoWindowState video;
-    MouseTracker tracker;
-    platform::Event event;  // the current pass's event
+    Identity identity{};
+    PlayerState player{};
+    MediaInfo media{};
+    Brushes brushes{};
+    VideoWindowState video{};
+    MouseTracker tracker{};
 };
 
 }  // namespace minnow

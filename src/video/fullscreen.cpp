@@ -96,8 +96,8 @@ void LeaveFullScreen(App& app) {
     app.player.screenMode = ScreenMode::Windowed;
 }
 
-void FullScreenShortcutRule(App& app) {
-    if (app.event.code != Num(EventCode::MenuEvent) || app.event.item != FullScreenShortcut) {
+void FullScreenShortcutRule(App& app, const platform::Event& event) {
+    if (event.code != Num(EventCode::MenuEvent) || event.item != FullScreenShortcut) {
         return;
     }
     if (app.player.screenMode == ScreenMode::Windowed) {

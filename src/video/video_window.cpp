@@ -87,9 +87,8 @@ void OnPress(App& app) {
 
 }  // namespace
 
-void HandleVideoWindowEvent(App& app) {
+void HandleVideoWindowEvent(App& app, const platform::Event& event) {
     ReadWindowValues(app);
-    const platform::Event& event = app.event;
     switch (static_cast<EventCode>(event.code)) {
         case EventCode::SizeEvent:
             OnSize(app);

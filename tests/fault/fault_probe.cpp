@@ -86,7 +86,13 @@ int main(int argc, char** argv) {
     platform::WindowLayer& layer = windows ? *windows : fakeWindows;
 
     static minnow::App app{
-        {layer, pictures, media, requesters, desktop, *kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = layer,
+                     .pictures = pictures,
+                     .media = media,
+                     .requesters = requesters,
+                     .desktop = desktop,
+                     .kernel = *kernel},
+    };
     minnow::SetErrorDialogCaptions();
     minnow::InstallFaultHandler(app);
 

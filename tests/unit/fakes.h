@@ -432,7 +432,13 @@ struct TestApp {
     FakeDesktop desktop;
     FakeKernel kernel;
     minnow::App app{
-        {windows, pictures, media, requesters, desktop, kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = windows,
+                     .pictures = pictures,
+                     .media = media,
+                     .requesters = requesters,
+                     .desktop = desktop,
+                     .kernel = kernel},
+    };
     TestApp() { windows.pictures = &pictures; }
 };
 
