@@ -75,7 +75,7 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event) {
             break;
         case EventCode::MouseWheel:
             if (windows.FocusedControl() != Num(ControlId::SeekBar)) {
-                WheelVolume(app, event.wparam, true);
+                WheelVolume(app, event.wparam, WheelSource::TransportWindow);
             }
             break;
         case EventCode::KeyDown:
@@ -97,7 +97,7 @@ bool RunPass(App& app) {
     WindowEventsStep(app, event);
     CheckEndOfMedia(app);
     CloseSeekOrRefreshStep(app, event);
-    return app.player.quitRequested == 0;
+    return !app.player.quitRequested;
 }
 
 void RunMainLoop(App& app) {

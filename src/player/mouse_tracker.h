@@ -8,6 +8,9 @@
 
 namespace minnow {
 
+// Which button the tracker follows from its press to its release.
+enum class PressState { Idle, PrimaryHeld, SecondaryHeld };
+
 struct MouseTracker {
     bool initialised = false;
     platform::MouseButton primaryKey = platform::MouseButton::Left;
@@ -16,7 +19,7 @@ struct MouseTracker {
     platform::NativeHandle hoverWindow = 0;
     platform::NativeHandle trackedWindow = 0;
     platform::NativeHandle pendingWindow = 0;
-    int pressState = 0;  // 0 idle, 1 primary held, 2 secondary held
+    PressState pressState = PressState::Idle;
     int suppressCount = 0;
 };
 

@@ -103,10 +103,11 @@ void StepVolume(App& app, int step) {
     media.SetAudio(app.player.volume, 0);
 }
 
-void WheelVolume(App& app, std::uint32_t wparam, bool fromTransportWindow) {
+void WheelVolume(App& app, std::uint32_t wparam, WheelSource source) {
     app.player.volume = LimitVolume(app.player.volume - VolumeStep * WheelNotches(wparam));
     auto& media = app.platform.media;
-    if (!fromTransportWindow || media.IsLoaded()) media.SetAudio(app.player.volume, 0);
+    if (source == WheelSource::VideoWindow || media.IsLoaded())
+        media.SetAudio(app.player.volume, 0);
     ShowVolumeLevel(app);
 }
 

@@ -167,7 +167,7 @@ void Click(App& app, ControlId button) {
             break;
         case ControlId::CloseButton:
             SetPicture(app, button, S::CloseNormal);
-            app.player.quitRequested = 1;
+            app.player.quitRequested = true;
             break;
         default:
             break;

@@ -41,9 +41,9 @@ struct PlayerState {
     MuteState muteState = MuteState::Audible;
     int volume = 100;
     ScreenMode screenMode = ScreenMode::Windowed;
-    int videoCloseButtonHeld = 0;
+    bool videoCloseButtonHeld = false;
     int seekRefreshCounter = 0;
-    int quitRequested = 0;
+    bool quitRequested = false;
 };
 
 struct MediaInfo {

@@ -100,7 +100,7 @@ void HandleVideoWindowEvent(App& app, const platform::Event& event) {
             OnPress(app);
             break;
         case EventCode::MouseWheel:
-            WheelVolume(app, event.wparam, false);
+            WheelVolume(app, event.wparam, WheelSource::VideoWindow);
             break;
         case EventCode::MouseMove:
             app.platform.windows.SetCursor(platform::CursorShape::Arrow);
@@ -116,8 +116,8 @@ void HandleVideoWindowEvent(App& app, const platform::Event& event) {
 void VideoCloseButtonPictureStep(App& app) {
     // The normal picture, or the hover picture while the pointer is over the button and it
     // is not held; set once so the button is repainted once.
-    const bool hover = app.player.videoCloseButtonHeld == 0 &&
-                       IsPointerOverControl(app, ControlId::VideoCloseButton);
+    const bool hover =
+        !app.player.videoCloseButtonHeld && IsPointerOverControl(app, ControlId::VideoCloseButton);
     app.platform.windows.SetControlPicture(
         CloseButton, Num(hover ? SkinImage::CloseHover : SkinImage::CloseNormal));
 }
@@ -126,11 +126,11 @@ platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& mes
     auto& windows = app.platform.windows;
     switch (static_cast<EventCode>(message.code)) {
         case EventCode::LButtonDown:
-            app.player.videoCloseButtonHeld = 1;
+            app.player.videoCloseButtonHeld = true;
             windows.SetControlPicture(CloseButton, Num(SkinImage::ClosePressed));
             break;
         case EventCode::LButtonUp: {
-            app.player.videoCloseButtonHeld = 0;
+            app.player.videoCloseButtonHeld = false;
             // The control keeps the mouse while pressed, so every release comes here; only
             // one over the button closes, as a button does.
             const platform::Size size = windows.ControlSize(CloseButton);
@@ -143,7 +143,7 @@ platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& mes
             break;
         }
         default:
-            if (message.wparam == PrimaryHeld) app.player.videoCloseButtonHeld = 0;
+            if (message.wparam == PrimaryHeld) app.player.videoCloseButtonHeld = false;
             break;
     }
     return platform::HookResult::PassOn;
