@@ -16,7 +16,7 @@ struct FieldKey {
     const char* key;
 };
 
-constexpr FieldKey kStringFields[] = {
+constexpr FieldKey StringFields[] = {
     {VersionField::FileVersion, "FileVersion"},
     {VersionField::FileDescription, "FileDescription"},
     {VersionField::LegalCopyright, "LegalCopyright"},
@@ -77,7 +77,7 @@ std::string ReadVersionFields(const std::string& path, std::uint32_t mask, Field
     if (!platform::GetFileVersionInfo(path, block)) return result;
 
     const Translation translation = ReadTranslation(block);
-    for (const auto& [field, key] : kStringFields) {
+    for (const auto& [field, key] : StringFields) {
         if (!(mask & Mask(field))) continue;
         auto value =
             platform::VerQueryValue(block, "\\StringFileInfo\\" + translation.key + "\\" + key);

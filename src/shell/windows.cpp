@@ -22,7 +22,7 @@ struct ImageControlSpec {
 constexpr int None = platform::NoPicture;
 
 // In creation order; the SeekBar stands between the title-strip buttons and the PlayButton.
-constexpr ImageControlSpec kBeforeSeekBar[] = {
+constexpr ImageControlSpec BeforeSeekBar[] = {
     {ControlId::TitleDisplay, 45, 53, 132, 14, Num(SkinImage::TitleDisplayPicture), true},
     {ControlId::LengthDisplay, 120, 36, 56, 13, Num(SkinImage::LengthDisplayPicture), true},
     {ControlId::PositionDisplay, 44, 27, 75, 22, Num(SkinImage::PositionDisplayPicture), true},
@@ -34,7 +34,7 @@ constexpr ImageControlSpec kBeforeSeekBar[] = {
     {ControlId::DownArrowButton, 285, 4, 9, 9, Num(SkinImage::DownArrowNormal), false},
     {ControlId::CloseButton, 295, 4, 9, 9, Num(SkinImage::CloseNormal), false},
 };
-constexpr ImageControlSpec kAfterSeekBar[] = {
+constexpr ImageControlSpec AfterSeekBar[] = {
     {ControlId::PlayButton, 241, 15, 63, 31, Num(SkinImage::PlayNormal), false},
     {ControlId::OpenButton, 241, 47, 21, 21, None, false},
     {ControlId::StopButton, 262, 47, 21, 21, None, false},
@@ -81,12 +81,12 @@ void CreateTransportWindow(App& app) {
     windows.SetWindowHook(
         window, [&app](const platform::Message& m) { return TransportSubclassProc(app, m); });
 
-    CreateImageControls(app, WindowId::TransportWindow, kBeforeSeekBar);
+    CreateImageControls(app, WindowId::TransportWindow, BeforeSeekBar);
     windows.CreateSeekBar(window, Num(ControlId::SeekBar), 0, 71, TransportWidth, 15,
                           {app.brushes.seekThumb, app.brushes.seekChannel, app.brushes.seekBack});
     windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, 10);
     windows.SetSeekBarPosition(Num(ControlId::SeekBar), 1);
-    CreateImageControls(app, WindowId::TransportWindow, kAfterSeekBar);
+    CreateImageControls(app, WindowId::TransportWindow, AfterSeekBar);
     windows.RegisterAltEnter(window, FullScreenShortcut);
 
     windows.FadeIn(window, FadeInMs);

@@ -63,7 +63,7 @@ struct Field {
 };
 
 // Every string field, each with a value of its own.
-const Field kFields[] = {
+const Field Fields[] = {
     {VersionField::FileVersion, "FileVersion", "1.00.25"},
     {VersionField::FileDescription, "FileDescription", "Minnow Player media player"},
     {VersionField::LegalCopyright, "LegalCopyright", "Copyright (C) Minnow Works"},
@@ -85,7 +85,7 @@ platform::VersionBlockContents AllFields(std::uint16_t language = 0x0409,
     c.language = language;
     c.codePage = codePage;
     // Written in an order unlike the mask order: the reader follows the mask's order.
-    for (auto it = std::rbegin(kFields); it != std::rend(kFields); ++it)
+    for (auto it = std::rbegin(Fields); it != std::rend(Fields); ++it)
         c.strings.emplace_back(it->key, it->value);
     return c;
 }
@@ -278,7 +278,7 @@ class ReadVersionFieldsTest : public testing::Test {
 };
 
 TEST_F(ReadVersionFieldsTest, EachBitWithAndWithoutItsKey) {
-    for (const Field& f : kFields) {
+    for (const Field& f : Fields) {
         EXPECT_EQ(ReadVersionFields(all, Mask(f.bit), FieldForm::ValueOnly), f.value) << f.key;
         EXPECT_EQ(ReadVersionFields(all, Mask(f.bit), FieldForm::KeyAndValue),
                   std::string(f.key) + ":\t" + f.value);
@@ -292,7 +292,7 @@ TEST_F(ReadVersionFieldsTest, EachBitWithAndWithoutItsKey) {
 
 TEST_F(ReadVersionFieldsTest, FieldsComeInMaskOrderOnePerLine) {
     std::string expected;
-    for (const Field& f : kFields) expected += std::string(f.key) + ":\t" + f.value + "\n";
+    for (const Field& f : Fields) expected += std::string(f.key) + ":\t" + f.value + "\n";
     expected += "Language:\tEnglish (United States)";
     EXPECT_EQ(ReadVersionFields(all, 0x1FFF, FieldForm::KeyAndValue), expected);
     // The three reads of start-up, and all three at once in bit order.
