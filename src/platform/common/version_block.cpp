@@ -17,7 +17,7 @@ constexpr char32_t Replacement = 0xFFFD;
 
 // Invalid sequences become U+FFFD, one per offending byte.
 std::u16string Utf8ToUtf16(std::string_view in) {
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    static constexpr char32_t Minimum[] = {0, 0x80, 0x800, 0x10000};
     std::u16string out;
     std::size_t i = 0;
     while (i < in.size()) {
@@ -39,7 +39,7 @@ std::u16string Utf8ToUtf16(std::string_view in) {
                 ok = ok && (next & 0xC0) == 0x80;
                 value = (value << 6) | (next & 0x3F);
             }
-            if (ok && value >= kMinimum[extra] && value <= 0x10FFFF &&
+            if (ok && value >= Minimum[extra] && value <= 0x10FFFF &&
                 (value < 0xD800 || value > 0xDFFF)) {
                 cp = value;
                 used = extra + 1;
@@ -255,7 +255,7 @@ struct LanguageName {
     const char* name;
 };
 
-constexpr LanguageName kLanguages[] = {
+constexpr LanguageName Languages[] = {
     {0x0000, "Language Neutral"},        {0x0403, "Catalan (Catalan)"},
     {0x0405, "Czech (Czech Republic)"},  {0x0406, "Danish (Denmark)"},
     {0x0407, "German (Germany)"},        {0x0408, "Greek (Greece)"},
@@ -359,7 +359,7 @@ std::optional<VersionValue> VerQueryValue(std::span<const std::uint8_t> block,
 }
 
 std::string VerLanguageName(std::uint16_t language) {
-    for (const auto& entry : kLanguages)
+    for (const auto& entry : Languages)
         if (entry.id == language) return entry.name;
     return "Language Neutral";
 }

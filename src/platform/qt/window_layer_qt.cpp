@@ -24,11 +24,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kDragLoopLimitMs = 120000;
+constexpr int DragLoopLimitMs = 120000;
 // What WindowFromPoint answers for a point outside all of our windows.
-constexpr NativeHandle kDesktopHandle = 1;
+constexpr NativeHandle DesktopHandle = 1;
 // How long a press that is over already still counts as the button being down.
-constexpr qint64 kPressLatchMs = 250;
+constexpr qint64 PressLatchMs = 250;
 
 // Remembers presses on our windows until the button state is next asked for, so that a
 // tap which goes down and up between two polls still counts as one press. Older presses
@@ -43,7 +43,7 @@ class PressLatch final : public QObject {
     bool Take(Qt::MouseButton button) {
         auto it = pressedAt_.find(button);
         if (it == pressedAt_.end()) return false;
-        const bool recent = clock_.elapsed() - it->second <= kPressLatchMs;
+        const bool recent = clock_.elapsed() - it->second <= PressLatchMs;
         pressedAt_.erase(it);
         return recent;
     }
@@ -297,7 +297,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             if (top) break;
             if (w->isVisible() && !w->isMinimized() && w->frameGeometry().contains(point)) top = w;
         }
-        if (!top) return kDesktopHandle;
+        if (!top) return DesktopHandle;
         QWidget* hit = top->childAt(top->mapFromGlobal(point));
         for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
             for (const auto& [number, control] : controls_) {
@@ -409,7 +409,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         const QRect startGeometry = w->geometry();
         QElapsedTimer clock;
         clock.start();
-        while (HeldNow(primary) && clock.elapsed() < kDragLoopLimitMs) {
+        while (HeldNow(primary) && clock.elapsed() < DragLoopLimitMs) {
             if (secondaryDrag && !HeldNow(secondary)) {
                 InjectLeftButton(false);
                 break;
