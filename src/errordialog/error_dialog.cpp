@@ -3,6 +3,7 @@
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/enumerations.h"
+#include "shell/text.h"
 
 namespace minnow {
 
@@ -45,11 +46,6 @@ void CreateControls(platform::ErrorWindow& window, const ErrorDialogCaptions& ca
 }
 
 }  // namespace
-
-std::string FileNamePart(std::string_view path) {
-    const auto separator = path.find_last_of("/\\");
-    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
-}
 
 void ShowErrorDialog(App& app, platform::ErrorWindow& window, const ErrorDialogCaptions& captions,
                      const std::string& title, const std::string& message,

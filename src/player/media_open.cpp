@@ -8,6 +8,7 @@
 #include "player/title_fit.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
+#include "shell/text.h"
 #include "shell/window_constants.h"
 #include "shell/window_helpers.h"
 #include "video/fullscreen.h"
@@ -20,8 +21,7 @@ constexpr const char* MediaFilters =
 constexpr int AllFilesFilter = 2;
 
 void SetNames(MediaInfo& m) {
-    const auto slash = m.mediaPath.find_last_of("/\\");
-    m.mediaFileName = slash == std::string::npos ? m.mediaPath : m.mediaPath.substr(slash + 1);
+    m.mediaFileName = FileNamePart(m.mediaPath);
     const auto dot = m.mediaFileName.rfind('.');
     m.mediaExtension = dot == std::string::npos ? "" : m.mediaFileName.substr(dot + 1);
 }
