@@ -79,7 +79,7 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event) {
             }
             break;
         case EventCode::KeyDown:
-            if (event.wparam == 32) TogglePause(app);
+            if (event.wparam == SpaceKey) TogglePause(app);
             break;
         default:
             break;

@@ -116,9 +116,8 @@ void PositionRefresh(App& app) {
         ++player.seekRefreshCounter;
     }
 
-    const bool running =
-        player.playState == PlayState::Playing || player.playState == PlayState::Paused;
-    std::string text = running ? TimeText(media.Status(), rate) : "0:00:00";
+    std::string text =
+        IsPlayingOrPaused(player.playState) ? TimeText(media.Status(), rate) : "0:00:00";
     if (text == app.media.positionText) return;
     DrawLcdDisplay(app, ControlId::PositionDisplay, text);
     app.media.positionText = std::move(text);

@@ -76,8 +76,7 @@ void TogglePause(App& app) {
 }
 
 void StopPlayback(App& app) {
-    const PlayState s = app.player.playState;
-    if (s == PlayState::Playing || s == PlayState::Paused) RewindAndStop(app);
+    if (IsPlayingOrPaused(app.player.playState)) RewindAndStop(app);
 }
 
 void ToggleMute(App& app) {

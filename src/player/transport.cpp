@@ -39,10 +39,7 @@ const FixedLook* FixedLookOf(ControlId button) {
     return nullptr;
 }
 
-bool Running(const App& app) {
-    const PlayState s = app.player.playState;
-    return s == PlayState::Playing || s == PlayState::Paused;
-}
+bool Running(const App& app) { return IsPlayingOrPaused(app.player.playState); }
 
 bool Muted(const App& app) { return app.player.muteState == MuteState::Muted; }
 

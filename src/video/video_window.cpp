@@ -19,8 +19,6 @@ const int CloseButton = Num(ControlId::VideoCloseButton);
 
 constexpr int TitleStripHeight = 15;   // rows 1..14 start a move
 constexpr int SizingStripHeight = 30;  // rows H - 29 .. H - 1 start a size
-constexpr std::uint32_t SpaceKey = 32;
-constexpr std::uint32_t PrimaryHeld = 1;
 
 void ReadWindowValues(App& app) {
     auto& windows = app.platform.windows;
