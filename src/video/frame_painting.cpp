@@ -36,10 +36,6 @@ constexpr int CloseButtonSize = 9;
 
 constexpr const char* FitMark = " ...  ";
 
-// The frame's softening kernel: two thirds of the centre, a 24th of each neighbour.
-constexpr int SoftenCentre = 16;
-constexpr int SoftenDivisor = 24;
-
 const int FrameFont = Num(DisplayFont::FrameTitleFont);
 const int FramePictureNumber = Num(SkinImage::FramePicture);
 
@@ -162,8 +158,7 @@ void PaintVideoFrame(App& app) {
     if (frame == platform::NoPicture) FatalRedrawingError(app);
 
     auto& pictures = app.platform.pictures;
-    const platform::PictureNumber softened =
-        ApplyConvolution(pictures, frame, 1, 1, 1, 1, SoftenCentre, 1, 1, 1, 1, SoftenDivisor);
+    const platform::PictureNumber softened = ApplyConvolution(pictures, frame, SofteningKernel);
     if (softened != platform::NoPicture) {
         // The brush keeps its own copy; the softened picture is not needed beyond it.
         InstallVideoBackground(app, pictures.MakePatternBrush(softened));

@@ -249,7 +249,7 @@ TEST_F(FramePainting, InstallsANewBackgroundAndFreesTheOneItReplaces) {
     // The background is the softened copy; FramePicture itself stays unsoftened.
     EXPECT_EQ(At(0, 0), RibLight);
     const platform::PictureNumber softened =
-        minnow::ApplyConvolution(t.pictures, FramePicture, 1, 1, 1, 1, 16, 1, 1, 1, 1, 24);
+        minnow::ApplyConvolution(t.pictures, FramePicture, minnow::SofteningKernel);
     ASSERT_EQ(t.pictures.BrushSize(first), (platform::Size{300, 200}));
     EXPECT_NE(t.pictures.BrushPixelAt(first, 0, 0), RibLight);
     for (int y = 0; y < 200; ++y) {
