@@ -79,6 +79,11 @@ enum class SkinImage : int {
     CloseHover = 57,
 };
 
+// The stored skin pictures run from the first to the last of these (FramePicture among them
+// is made at run time); the VolumeMeter's fourteen steps run from MeterEmpty to MeterFull.
+inline constexpr SkinImage FirstStoredPicture = SkinImage::PlayHover;
+inline constexpr SkinImage LastStoredPicture = SkinImage::CloseHover;
+
 enum class DisplayFont : int {
     FrameTitleFont = 0,
     TitleDisplayFont = 1,

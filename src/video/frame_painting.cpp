@@ -31,8 +31,6 @@ constexpr int RibCount = 9;
 
 constexpr int TitleAllowance = 170;  // the title may take W - 170 pixels
 constexpr int TitleTop = 1;
-constexpr int CloseButtonTop = 4;
-constexpr int CloseButtonSize = 9;
 
 constexpr const char* FitMark = " ...  ";
 
@@ -137,8 +135,8 @@ platform::PictureNumber PaintFramePicture(App& app) {
     const std::string title =
         FrameTitle(pictures, app.media.mediaFileName, app.media.lengthText, w);
     const int titleWidth = pictures.TextWidth(FrameFont, title);
-    windows.MoveControl(Num(ControlId::VideoCloseButton), w - VideoCloseButtonInset, CloseButtonTop,
-                        CloseButtonSize, CloseButtonSize);
+    windows.MoveControl(Num(ControlId::VideoCloseButton), w - VideoCloseButtonInset,
+                        VideoCloseButtonTop, VideoCloseButtonSize, VideoCloseButtonSize);
     PaintTitle(pictures, title, w / 2 - titleWidth / 2, TitleTop);
     return p;
 }

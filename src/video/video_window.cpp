@@ -17,8 +17,8 @@ const int Video = Num(WindowId::VideoWindow);
 const int VideoArea = Num(ControlId::VideoArea);
 const int CloseButton = Num(ControlId::VideoCloseButton);
 
-constexpr int TitleStripHeight = 15;   // rows 1..14 start a move
-constexpr int SizingStripHeight = 30;  // rows H - 29 .. H - 1 start a size
+constexpr int TitleStripHeight = VideoFrameTop;  // rows 1..14 start a move
+constexpr int SizingStripHeight = 30;            // rows H - 29 .. H - 1 start a size
 
 void ReadWindowValues(App& app) {
     auto& windows = app.platform.windows;
