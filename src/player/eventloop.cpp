@@ -1,6 +1,7 @@
 #include "player/eventloop.h"
 
 #include "player/media_open.h"
+#include "player/mouse_tracker.h"
 #include "player/playback.h"
 #include "player/transport.h"
 #include "shell/app.h"

@@ -4,24 +4,10 @@
 
 #include "platform/types.h"
 #include "platform/window_layer.h"
+#include "shell/app.h"
 #include "shell/enumerations.h"
 
 namespace minnow {
-
-// Which button the tracker follows from its press to its release.
-enum class PressState { Idle, PrimaryHeld, SecondaryHeld };
-
-struct MouseTracker {
-    bool initialised = false;
-    platform::MouseButton primaryKey = platform::MouseButton::Left;
-    platform::MouseButton secondaryKey = platform::MouseButton::Right;
-    platform::Point cursorPoint;
-    platform::NativeHandle hoverWindow = 0;
-    platform::NativeHandle trackedWindow = 0;
-    platform::NativeHandle pendingWindow = 0;
-    PressState pressState = PressState::Idle;
-    int suppressCount = 0;
-};
 
 struct TrackerReport {
     MouseReport code = MouseReport::None;

@@ -12,7 +12,6 @@
 #include "platform/picture_store.h"
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
-#include "player/mouse_tracker.h"
 #include "shell/enumerations.h"
 
 namespace minnow {
@@ -73,6 +72,22 @@ struct VideoWindowState {
     int pointerX = -1;
     int pointerY = -1;
     platform::Rect trayRect;
+};
+
+// Which button the mouse tracker follows from its press to its release.
+enum class PressState { Idle, PrimaryHeld, SecondaryHeld };
+
+// What the player's mouse tracker (player/mouse_tracker.h) keeps between two polls.
+struct MouseTracker {
+    bool initialised = false;
+    platform::MouseButton primaryKey = platform::MouseButton::Left;
+    platform::MouseButton secondaryKey = platform::MouseButton::Right;
+    platform::Point cursorPoint;
+    platform::NativeHandle hoverWindow = 0;
+    platform::NativeHandle trackedWindow = 0;
+    platform::NativeHandle pendingWindow = 0;
+    PressState pressState = PressState::Idle;
+    int suppressCount = 0;
 };
 
 // Built with designated initialisers: the platform services are named, the state starts
