@@ -41,8 +41,8 @@ void CreateControls(platform::ErrorWindow& window, const ErrorDialogCaptions& ca
     }
     window.CreateFlatButton(Number(ContinueButton), 270, ButtonTop, ButtonWidth, ButtonHeight,
                             captions.continueCaption);
-    window.EnableControl(Number(ContinueButton), false);
-    window.EnableControl(Number(SendBugReportButton), false);
+    window.EnableControl(Number(ContinueButton), platform::ControlState::Disabled);
+    window.EnableControl(Number(SendBugReportButton), platform::ControlState::Disabled);
 }
 
 }  // namespace

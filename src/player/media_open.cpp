@@ -40,7 +40,7 @@ void RejectRate(App& app) {
 void ShowDisplays(platform::WindowLayer& windows) {
     for (ControlId d :
          {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-        windows.ShowControl(Num(d), true);
+        windows.ShowControl(Num(d), platform::Visibility::Shown);
     }
 }
 

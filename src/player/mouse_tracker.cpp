@@ -37,12 +37,12 @@ bool SecondaryCheck(MouseTracker& t, WindowLayer& windows, TrackerReport& report
         t.trackedWindow = h;
         t.pressState = PressState::SecondaryHeld;
         // The secondary button acts as the primary one on whatever lies under the pointer.
-        windows.InjectLeftButton(true);
+        windows.InjectLeftButton(platform::ButtonMotion::Press);
         report = {MouseReport::MouseSecondaryPress, 0};
         return true;
     }
     if (t.pressState == PressState::SecondaryHeld && !windows.IsButtonDown(t.secondaryKey)) {
-        windows.InjectLeftButton(false);
+        windows.InjectLeftButton(platform::ButtonMotion::Release);
         t.suppressCount = 2;
         t.pressState = PressState::Idle;
         if (h == t.trackedWindow) {

@@ -46,7 +46,7 @@ void CreateImageControls(App& app, WindowId window, std::span<const ImageControl
     for (const auto& s : specs) {
         windows.CreateImageControl(Num(window), Num(s.control), s.box.x, s.box.y, s.box.width,
                                    s.box.height, s.picture);
-        if (s.hidden) windows.ShowControl(Num(s.control), false);
+        if (s.hidden) windows.ShowControl(Num(s.control), platform::Visibility::Hidden);
     }
 }
 

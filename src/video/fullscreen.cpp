@@ -52,13 +52,13 @@ void EnterFullScreen(App& app) {
 
     const platform::Size screen = desktop.ScreenSize();
     windows.SetClientGeometry(Video, 0, 0, screen.width, screen.height);
-    windows.SetFullScreenState(Video, true);
+    windows.SetFullScreenState(Video, platform::FullScreenState::On);
     InstallBlackBackground(app);
     windows.MoveControl(VideoArea, 0, 0, screen.width, screen.height);
     app.platform.media.PlaceVideo(0, 0, screen.width, screen.height);
     windows.RepaintControl(VideoArea);
     app.player.screenMode = ScreenMode::FullScreen;
-    windows.ShowControl(CloseButton, false);
+    windows.ShowControl(CloseButton, platform::Visibility::Hidden);
 
     // Parked beyond the screen's lower right corner, out of the pointer's reach.
     const platform::Size transport = windows.ClientSize(Transport);
@@ -80,7 +80,7 @@ void LeaveFullScreen(App& app) {
     const platform::Size screen = desktop.ScreenSize();
     const int w = app.platform.media.PictureWidth() + VideoFrameAllowanceX;
     const int h = app.platform.media.PictureHeight() + VideoFrameAllowanceY;
-    windows.SetFullScreenState(Video, false);
+    windows.SetFullScreenState(Video, platform::FullScreenState::Off);
     windows.SetClientGeometry(Video, (screen.width - w) / 2, (screen.height - h) / 2, w, h);
     // A medium without pictures reports -1 x -1; the area gets no negative size.
     windows.MoveControl(VideoArea, VideoFrameLeft, VideoFrameTop,
@@ -88,7 +88,7 @@ void LeaveFullScreen(App& app) {
                         std::max(0, h - VideoFrameAllowanceY));
     windows.ShowWindow(Video);
     app.player.screenMode = ScreenMode::Windowed;
-    windows.ShowControl(CloseButton, true);
+    windows.ShowControl(CloseButton, platform::Visibility::Shown);
 
     windows.SetClientGeometry(Transport, (screen.width - TransportWidth) / 2,
                               TransportTop(panel, screen), TransportWidth, TransportHeight);

@@ -183,9 +183,10 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* w = Window(window);
         return w ? static_cast<NativeHandle>(w->winId()) : 0;
     }
-    void SetFullScreenState(int window, bool on) override {
+    void SetFullScreenState(int window, FullScreenState state) override {
         auto* w = Window(window);
         if (!w) return;
+        const bool on = state == FullScreenState::On;
         const auto states = w->windowState();
         w->setWindowState(on ? (states | Qt::WindowFullScreen) : (states & ~Qt::WindowFullScreen));
     }
@@ -224,8 +225,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* bar = Bar(control);
         return bar ? bar->Position() : 0;
     }
-    void ShowControl(int control, bool shown) override {
-        if (auto* w = Widget(control)) w->setVisible(shown);
+    void ShowControl(int control, Visibility visibility) override {
+        if (auto* w = Widget(control)) w->setVisible(visibility == Visibility::Shown);
     }
     void MoveControl(int control, int x, int y, int width, int height) override {
         if (auto* w = Widget(control)) w->setGeometry(x, y, width, height);
@@ -324,7 +325,10 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             button == MouseButton::Left ? Qt::LeftButton : Qt::RightButton;
         return (QGuiApplication::mouseButtons() & qtButton) != 0;
     }
-    void InjectLeftButton(bool down) override {
+    void InjectLeftButton(ButtonMotion motion) override {
+        InjectLeftButton(motion == ButtonMotion::Press);
+    }
+    void InjectLeftButton(bool down) {
         injectedLeftDown_ = down;
         x11::InjectButton(1, down);
     }
