@@ -34,8 +34,8 @@ constexpr int TitleTop = 1;
 
 constexpr const char* FitMark = " ...  ";
 
-const int FrameFont = Num(DisplayFont::FrameTitleFont);
-const int FramePictureNumber = Num(SkinImage::FramePicture);
+constexpr int FrameFont = Num(DisplayFont::FrameTitleFont);
+constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
 
 [[noreturn]] void FatalRedrawingError(App& app) {
     app.platform.requesters.MessageBox("Fatal redrawing error",

@@ -12,11 +12,11 @@ namespace minnow {
 
 namespace {
 
-const int Video = Num(WindowId::VideoWindow);
-const int Transport = Num(WindowId::TransportWindow);
-const int VideoArea = Num(ControlId::VideoArea);
-const int CloseButton = Num(ControlId::VideoCloseButton);
-const int FramePictureNumber = Num(SkinImage::FramePicture);
+constexpr int Video = Num(WindowId::VideoWindow);
+constexpr int Transport = Num(WindowId::TransportWindow);
+constexpr int VideoArea = Num(ControlId::VideoArea);
+constexpr int CloseButton = Num(ControlId::VideoCloseButton);
+constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
 
 // The full-screen background: FramePicture made black at the window's size, unsoftened.
 void InstallBlackBackground(App& app) {

@@ -13,9 +13,9 @@ namespace minnow {
 
 namespace {
 
-const int Video = Num(WindowId::VideoWindow);
-const int VideoArea = Num(ControlId::VideoArea);
-const int CloseButton = Num(ControlId::VideoCloseButton);
+constexpr int Video = Num(WindowId::VideoWindow);
+constexpr int VideoArea = Num(ControlId::VideoArea);
+constexpr int CloseButton = Num(ControlId::VideoCloseButton);
 
 constexpr int TitleStripHeight = VideoFrameTop;  // rows 1..14 start a move
 constexpr int SizingStripHeight = 30;            // rows H - 29 .. H - 1 start a size
