@@ -26,30 +26,30 @@ std::string Field(std::int32_t v, std::size_t width) {
 }
 
 // Each picture has its display's size.
-const LcdLayout TitleLayout{.picture = SkinImage::TitleDisplayPicture,
-                            .width = TitleDisplayBox.width,
-                            .height = TitleDisplayBox.height,
-                            .font = DisplayFont::TitleDisplayFont,
-                            .shadowX = 1,
-                            .shadowY = 1,
-                            .textX = 0,
-                            .textY = 0};
-const LcdLayout LengthLayout{.picture = SkinImage::LengthDisplayPicture,
-                             .width = LengthDisplayBox.width,
-                             .height = LengthDisplayBox.height,
-                             .font = DisplayFont::LengthDisplayFont,
-                             .shadowX = 0,
-                             .shadowY = -3,
-                             .textX = -1,
-                             .textY = -4};
-const LcdLayout PositionLayout{.picture = SkinImage::PositionDisplayPicture,
-                               .width = PositionDisplayBox.width,
-                               .height = PositionDisplayBox.height,
-                               .font = DisplayFont::PositionDisplayFont,
-                               .shadowX = 1,
-                               .shadowY = -5,
-                               .textX = 0,
-                               .textY = -6};
+constexpr LcdLayout TitleLayout{.picture = SkinImage::TitleDisplayPicture,
+                                .width = TitleDisplayBox.width,
+                                .height = TitleDisplayBox.height,
+                                .font = DisplayFont::TitleDisplayFont,
+                                .shadowX = 1,
+                                .shadowY = 1,
+                                .textX = 0,
+                                .textY = 0};
+constexpr LcdLayout LengthLayout{.picture = SkinImage::LengthDisplayPicture,
+                                 .width = LengthDisplayBox.width,
+                                 .height = LengthDisplayBox.height,
+                                 .font = DisplayFont::LengthDisplayFont,
+                                 .shadowX = 0,
+                                 .shadowY = -3,
+                                 .textX = -1,
+                                 .textY = -4};
+constexpr LcdLayout PositionLayout{.picture = SkinImage::PositionDisplayPicture,
+                                   .width = PositionDisplayBox.width,
+                                   .height = PositionDisplayBox.height,
+                                   .font = DisplayFont::PositionDisplayFont,
+                                   .shadowX = 1,
+                                   .shadowY = -5,
+                                   .textX = 0,
+                                   .textY = -6};
 
 }  // namespace
 
