@@ -4,6 +4,7 @@
 #include "player/mouse_tracker.h"
 #include "player/playback.h"
 #include "player/transport.h"
+#include "session/session_link.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/window_constants.h"
@@ -98,6 +99,7 @@ bool RunPass(App& app) {
     WindowEventsStep(app, event);
     CheckEndOfMedia(app);
     CloseSeekOrRefreshStep(app, event);
+    SessionPass(app, event);
     return !app.player.quitRequested;
 }
 

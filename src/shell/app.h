@@ -16,6 +16,8 @@
 
 namespace minnow {
 
+struct SessionLink;
+
 struct Platform {
     platform::WindowLayer& windows;
     platform::PictureStore& pictures;
@@ -100,6 +102,8 @@ struct App {
     Brushes brushes{};
     VideoWindowState video{};
     MouseTracker tracker{};
+    // The desktop session's services (remote control, screen saver), where there are any.
+    SessionLink* session = nullptr;
 };
 
 }  // namespace minnow

@@ -44,6 +44,9 @@ class Desktop:
             ["Xvfb", self.display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.env = dict(os.environ)
+        if "MINNOW_PRIVATE_BUS" not in os.environ:
+            # Never the user's own session bus: players under test would hold its screen saver.
+            self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", HOME=os.path.join(self.tmp, "home"),
                         XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
         for d in ("home", "run", "config"):
