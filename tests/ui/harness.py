@@ -154,7 +154,7 @@ def private_binary(desktop):
 class Player:
     """The player process on a desktop."""
 
-    def __init__(self, desktop, binary=None, extra_env=None):
+    def __init__(self, desktop, binary=None, extra_env=None, args=()):
         binary = binary or private_binary(desktop)
         env = dict(desktop.env)
         env.update(extra_env or {})
@@ -162,7 +162,8 @@ class Player:
         self.binary = binary
         self.log_path = os.path.join(desktop.tmp, f"player-{time.monotonic_ns()}.log")
         self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([binary, *args], env=env, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
 
     def wait_exit(self, timeout=10.0):
         return self.proc.wait(timeout)
