@@ -1,5 +1,6 @@
 #include "player/eventloop.h"
 
+#include "player/desktop_citizen.h"
 #include "player/media_open.h"
 #include "player/mouse_tracker.h"
 #include "player/playback.h"
@@ -95,11 +96,13 @@ bool RunPass(App& app) {
     FullScreenShortcutRule(app, event);
     VideoCloseButtonPictureStep(app);
     TransportMouseStep(app);
+    OpenDroppedFile(app);
     VideoRepaintStep(app);
     WindowEventsStep(app, event);
     CheckEndOfMedia(app);
     CloseSeekOrRefreshStep(app, event);
     SessionPass(app, event);
+    RefreshControlDescriptions(app);
     return !app.player.quitRequested;
 }
 
