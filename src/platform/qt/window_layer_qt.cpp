@@ -26,11 +26,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kDragLoopLimitMs = 120000;
+constexpr int DragLoopLimitMs = 120000;
 // What WindowFromPoint answers for a point outside all of our windows.
-constexpr NativeHandle kDesktopHandle = 1;
+constexpr NativeHandle DesktopHandle = 1;
 // How long a press that is over already still counts as the button being down.
-constexpr qint64 kPressLatchMs = 250;
+constexpr qint64 PressLatchMs = 250;
 
 // Remembers presses on our windows until the button state is next asked for, so that a
 // tap which goes down and up between two polls still counts as one press. Older presses
@@ -45,7 +45,7 @@ class PressLatch final : public QObject {
     bool Take(Qt::MouseButton button) {
         auto it = pressedAt_.find(button);
         if (it == pressedAt_.end()) return false;
-        const bool recent = clock_.elapsed() - it->second <= kPressLatchMs;
+        const bool recent = clock_.elapsed() - it->second <= PressLatchMs;
         pressedAt_.erase(it);
         return recent;
     }
@@ -189,9 +189,10 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* w = Window(window);
         return w ? static_cast<NativeHandle>(w->winId()) : 0;
     }
-    void SetFullScreenState(int window, bool on) override {
+    void SetFullScreenState(int window, FullScreenState state) override {
         auto* w = Window(window);
         if (!w) return;
+        const bool on = state == FullScreenState::On;
         const auto states = w->windowState();
         w->setWindowState(on ? (states | Qt::WindowFullScreen) : (states & ~Qt::WindowFullScreen));
     }
@@ -230,8 +231,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* bar = Bar(control);
         return bar ? bar->Position() : 0;
     }
-    void ShowControl(int control, bool shown) override {
-        if (auto* w = Widget(control)) w->setVisible(shown);
+    void ShowControl(int control, Visibility visibility) override {
+        if (auto* w = Widget(control)) w->setVisible(visibility == Visibility::Shown);
     }
     void MoveControl(int control, int x, int y, int width, int height) override {
         if (auto* w = Widget(control)) w->setGeometry(x, y, width, height);
@@ -305,7 +306,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             if (w->windowType() == Qt::ToolTip) continue;
             if (w->isVisible() && !w->isMinimized() && w->frameGeometry().contains(point)) top = w;
         }
-        if (!top) return kDesktopHandle;
+        if (!top) return DesktopHandle;
         QWidget* hit = top->childAt(top->mapFromGlobal(point));
         for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
             for (const auto& [number, control] : controls_) {
@@ -332,7 +333,10 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             button == MouseButton::Left ? Qt::LeftButton : Qt::RightButton;
         return (QGuiApplication::mouseButtons() & qtButton) != 0;
     }
-    void InjectLeftButton(bool down) override {
+    void InjectLeftButton(ButtonMotion motion) override {
+        InjectLeftButton(motion == ButtonMotion::Press);
+    }
+    void InjectLeftButton(bool down) {
         injectedLeftDown_ = down;
         x11::InjectButton(1, down);
     }
@@ -437,7 +441,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         const QRect startGeometry = w->geometry();
         QElapsedTimer clock;
         clock.start();
-        while (HeldNow(primary) && clock.elapsed() < kDragLoopLimitMs) {
+        while (HeldNow(primary) && clock.elapsed() < DragLoopLimitMs) {
             if (secondaryDrag && !HeldNow(secondary)) {
                 InjectLeftButton(false);
                 break;
