@@ -125,6 +125,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (auto* w = Window(window)) {
             if (w->isMinimized()) w->showNormal();
             w->show();
+            if (w->Style() == WindowStyle::Tool) x11::SetSkipTaskbar(w->winId());
         }
     }
     void HideWindow(int window) override {
