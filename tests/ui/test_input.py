@@ -32,15 +32,27 @@ def wheel(d, window, at, button, notches):
 
 
 def slide(d, transport, start, end):
-    """Presses on one key, slides onto another and lets go there."""
+    """Presses on one key, slides onto another and lets go there; the next slide follows at
+    once, so the button comes up and goes down again between two looks of the player."""
     x, y, _, _ = d.geometry(transport)
-    d.move(x + start[0], y + start[1])
+    d.xdotool("mousemove", x + start[0], y + start[1])
     d.xdotool("mousedown", 1)
-    time.sleep(0.1)
+    time.sleep(0.05)
     d.xdotool("mousemove", x + end[0], y + end[1])
     time.sleep(0.1)
     d.xdotool("mouseup", 1)
-    time.sleep(0.05)
+
+
+def settled(d, window):
+    """Waits until the window stays where it is (opening a medium moves the transport
+    window above the panel's place)."""
+    last = [None]
+
+    def still():
+        now = d.geometry(window)
+        same, last[0] = now == last[0], now
+        return same
+    wait_until(still, 5, step=0.3, what="the window to settle")
 
 
 def minimized(d, window):
@@ -63,6 +75,7 @@ class InputTest(unittest.TestCase):
                 open_file(d, transport, clip)
                 video = wait_until(lambda: video_window(d), 10, what="the video window")
                 wait_until(lambda: d.active_window() == transport, 5, what="the transport window active")
+                settled(d, transport)
                 wheel(d, transport, (150, 40), 5, 5)
                 wait_until(lambda: meter_shows(d, transport, 44), 3, what="the meter at 60")
                 wheel(d, transport, (150, 40), 4, 2)
@@ -117,9 +130,11 @@ class InputTest(unittest.TestCase):
                 transport = wait_transport(d)
                 open_file(d, transport, tone)
                 wait_until(lambda: d.active_window() == transport, 5, what="the transport window active")
+                settled(d, transport)
                 for start, end, last in ((VOLUME_UP, VOLUME_DOWN, 35), (VOLUME_DOWN, VOLUME_UP, 48)):
                     for _ in range(25):
                         slide(d, transport, start, end)
+                    time.sleep(0.1)
                     d.move(*[a + b for a, b in zip(d.geometry(transport)[:2], (150, 40))])
                     wait_until(lambda: meter_shows(d, transport, last), 3, what=f"meter picture {last}")
                 self.assertTrue(p.running())

@@ -95,6 +95,12 @@ void TopWindow::ReportChildMessage(int code, std::uint32_t wparam) {
     sink_.Queue(Event{code, number_, 0, wparam});
 }
 
+void TopWindow::KeepFocus(bool on) {
+    QWidget* focus = QApplication::focusWidget();
+    keepFocus_ = on;
+    keptFocus_ = (on && focus && (focus == this || isAncestorOf(focus))) ? focus : nullptr;
+}
+
 void TopWindow::paintEvent(QPaintEvent* event) {
     const std::uint64_t serial = pictures_.BrushSerial(brush_);
     if (serial != brushSerial_ || serial == 0) {
@@ -171,7 +177,8 @@ void TopWindow::changeEvent(QEvent* event) {
         // The window itself takes the keyboard on every activation, at start and after a box
         // or dialog, rather than the toolkit's choice of the first control in the tab chain.
         // The toolkit hands out the focus after this event, to the window's focus widget.
-        setFocus(Qt::ActiveWindowFocusReason);
+        QWidget* focus = (keepFocus_ && keptFocus_) ? keptFocus_.data() : this;
+        focus->setFocus(Qt::ActiveWindowFocusReason);
         sink_.Queue(Event{events::Activate, number_, 0, 0});
     }
 }
