@@ -143,6 +143,8 @@ class WindowLayer {
     virtual bool IsButtonDown(MouseButton button) = 0;
     virtual void InjectLeftButton(bool down) = 0;  // at the pointer, as if by the user
     virtual void ReleaseCapture() = 0;
+    // The pointer's shape over our windows, until the next call; other windows (boxes,
+    // dialogs) keep their own.
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.
     virtual void StartTimer(int window, int id, int periodMs, std::function<void()> callback) = 0;

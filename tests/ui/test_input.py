@@ -1,5 +1,6 @@
 """Mouse and keyboard on the real windows: the wheel and the keyboard focus, presses slid from
 one key to another, the minimize keys and the two web hot spots."""
+import ctypes
 import os
 import time
 import unittest
@@ -41,6 +42,34 @@ def slide(d, transport, start, end):
     d.xdotool("mousemove", x + end[0], y + end[1])
     time.sleep(0.1)
     d.xdotool("mouseup", 1)
+
+
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def cursor_image(d):
+    """The pointer's current picture on the screen, as the X server shows it."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xfixes = ctypes.CDLL("libXfixes.so.3")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(d.display.encode())
+    try:
+        image = xfixes.XFixesGetCursorImage(connection).contents
+        pixels = tuple(image.pixels[i] & 0xFFFFFFFF for i in range(image.width * image.height))
+        picture = (image.width, image.height, image.xhot, image.yhot, pixels)
+        xlib.XFree(ctypes.addressof(image))
+        return picture
+    finally:
+        xlib.XCloseDisplay(connection)
 
 
 def settled(d, window):
@@ -181,6 +210,36 @@ class InputTest(unittest.TestCase):
                 self.assertTrue(site.startswith(("http://", "https://")), site)
                 self.assertEqual(opened(), [site, site])
                 self.assertTrue(p.running())
+
+    def test_cursors_set_by_the_player_stay_on_its_windows(self):
+        """The hand over the mascot, the arrow elsewhere; the file dialog's text field still
+        shows its own cursor after the player set one."""
+        with Desktop() as d, Player(d) as p:
+            transport = wait_transport(d)
+            x, y, _, _ = d.geometry(transport)
+            d.move(x + 150, y + 40)
+            d.move(x + 152, y + 40)
+            arrow = wait_until(lambda: cursor_image(d), 3, what="a cursor")
+            d.move(x + 200, y + 40)  # the mascot
+            d.move(x + 202, y + 40)
+            wait_until(lambda: cursor_image(d) != arrow, 3, what="the hand")
+            d.move(x + 150, y + 40)
+            d.move(x + 152, y + 40)
+            wait_until(lambda: cursor_image(d) == arrow, 3, what="the arrow again")
+
+            d.click(x + 251, y + 57)  # open: the dialog comes up over the arrow the player set
+            dialog = d.wait_window("Open")
+            time.sleep(0.5)
+            dx, dy, dw, dh = d.geometry(dialog)
+            shapes = set()
+            # Up from the bottom, above the window manager's frame: the buttons, the fields.
+            for offset in range(30, 130, 6):
+                d.move(dx + dw // 2, dy + dh - offset)
+                time.sleep(0.1)
+                shapes.add(cursor_image(d))
+            self.assertGreater(len(shapes - {arrow}), 0, "only the arrow over the dialog")
+            d.key("Escape")
+            self.assertTrue(p.running())
 
 
 if __name__ == "__main__":

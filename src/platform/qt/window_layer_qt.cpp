@@ -395,15 +395,14 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     void ReleaseCapture() override {
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     }
+    // On our windows only (their controls take theirs): the boxes and dialogs keep their own
+    // cursors, the text cursor of a file name field among them.
     void SetCursor(CursorShape shape) override {
         const Qt::CursorShape qtShape = shape == CursorShape::Hand     ? Qt::PointingHandCursor
                                         : shape == CursorShape::Hidden ? Qt::BlankCursor
                                                                        : Qt::ArrowCursor;
-        if (!cursorOverridden_) {
-            QGuiApplication::setOverrideCursor(QCursor(qtShape));
-            cursorOverridden_ = true;
-        } else {
-            QGuiApplication::changeOverrideCursor(QCursor(qtShape));
+        for (auto& [number, window] : windows_) {
+            if (window->cursor().shape() != qtShape) window->setCursor(qtShape);
         }
     }
     void StartTimer(int window, int id, int periodMs, std::function<void()> callback) override {
@@ -501,7 +500,6 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     std::map<int, qt::TopWindow*> windows_;
     std::map<int, Control> controls_;
     std::deque<Event> queue_;
-    bool cursorOverridden_ = false;
     ButtonHistory buttons_;
     bool injectedLeftDown_ = false;
 };
