@@ -3,7 +3,7 @@
 # - Only a backend folder, src/platform/<backend>/, includes a toolkit, media, X, debug-info,
 #   PNG or Windows header, or a backend folder's own header.
 # - Nothing under src/platform/ includes a header of the subsystems (shell/, player/, video/,
-#   errordialog/).
+#   errordialog/, session/).
 # Fails with the offending lines, so a wrong-way include stops the build before it compiles.
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: ROOT is not set")
@@ -20,7 +20,7 @@ set(toolkit_headers
 list(JOIN toolkit_headers "|" toolkit_alternatives)
 set(toolkit_include "^[ \t]*#[ \t]*include[ \t]*[<\"](${toolkit_alternatives})[>\"]")
 set(backend_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/[a-z0-9_]+/")
-set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](shell|player|video|errordialog)/")
+set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](shell|player|video|errordialog|session)/")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)

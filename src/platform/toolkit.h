@@ -6,7 +6,8 @@ namespace platform {
 
 class Toolkit {
   public:
-    // argv must outlive the toolkit.
+    // Hands the toolkit the program's name (argv[0]) and nothing else of the command line;
+    // argc and argv are left as they are. argv[0] must outlive the toolkit.
     Toolkit(int& argc, char** argv);
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;

@@ -3,6 +3,7 @@
 #include "player/media_open.h"
 #include "player/playback.h"
 #include "player/transport.h"
+#include "session/session_link.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/window_constants.h"
@@ -99,6 +100,7 @@ bool RunPass(App& app) {
     handle_window_events(app);
     CheckEndOfMedia(app);
     handle_close_seek_or_refresh(app);
+    SessionPass(app);
     return app.player.quitRequested == 0;
 }
 

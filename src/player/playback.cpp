@@ -125,6 +125,12 @@ void CheckEndOfMedia(App& app) {
     auto& media = app.platform.media;
     // Taken on every pass, so that an end reported for one medium never stops the next.
     const bool ended = media.TakeEndOfStream();
+    // The engine can notice the end inside the Pause of the same pass: a paused medium that
+    // has ended rewinds and stops too, or only Stop and Play would bring it back.
+    if (app.player.playState == PlayState::Paused && ended) {
+        RewindAndStop(app);
+        return;
+    }
     if (app.player.playState != PlayState::Playing) return;
     // The status can step over length - 2 between two passes, or the engine can reach the
     // end first (status 0, reported as the end of the stream); either way the medium is over.

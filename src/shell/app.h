@@ -17,6 +17,8 @@
 
 namespace minnow {
 
+struct SessionLink;
+
 struct Platform {
     platform::WindowLayer& windows;
     platform::PictureStore& pictures;
@@ -84,6 +86,8 @@ struct App {
     VideoWindowState video;
     MouseTracker tracker;
     platform::Event event;  // the current pass's event
+    // The desktop session's services (remote control, screen saver), where there are any.
+    SessionLink* session = nullptr;
 };
 
 }  // namespace minnow

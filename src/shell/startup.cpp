@@ -46,6 +46,11 @@ void SetInitialPlayerState(App& app) {
 
 void RunStartup(App& app) {
     InstallFaultHandler(app);
+    EndProgramOnQuitRequest(app);
+    StartPlayer(app);
+}
+
+void StartPlayer(App& app) {
     ReadProgramPath(app);
     SingleInstanceGuard(app);
     ReadIdentity(app);

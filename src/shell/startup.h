@@ -8,6 +8,9 @@ struct App;
 // Runs start-up in its fixed order, up to (not including) the main loop. Ends the program
 // itself for a second copy and for a missing media engine.
 void RunStartup(App& app);
+// Start-up once error reporting is in place: from the single-instance guard to the cursor
+// timer.
+void StartPlayer(App& app);
 // The CloseButton's way out: the TransportWindow is closed, the panel shown, the end.
 [[noreturn]] void OrderlyShutdown(App& app);
 

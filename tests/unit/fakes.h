@@ -277,6 +277,7 @@ class FakeMediaEngine : public MediaEngine {
     int position = 0;
     int volume = -1, balance = -1;
     bool endOfStream = false;
+    bool endsOnPause = false;  // the engine notices the end while pausing: stops, reports it
     VideoOutput* target = nullptr;
     Rect placement;
 
@@ -296,7 +297,8 @@ class FakeMediaEngine : public MediaEngine {
     }
     void Pause() override {
         log.push_back("Pause");
-        if (loaded && run == Run::Playing) run = Run::Paused;
+        if (loaded && run == Run::Playing) run = endsOnPause ? Run::Stopped : Run::Paused;
+        if (endsOnPause) endOfStream = true, position = 0;
     }
     void Resume() override {
         log.push_back("Resume");
