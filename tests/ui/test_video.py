@@ -1,6 +1,5 @@
 """The video window: its place and painted frame, sizing by the bottom strip, full screen
 and back, the desktop panel around full screen, and the close button."""
-import ctypes
 import os
 import subprocess
 import time
@@ -23,52 +22,6 @@ def video_window(d):
         if name != "Minnow Player":
             return w
     return None
-
-
-class TestWindow:
-    """A window of the test's own on its own X connection: a panel (an EWMH dock along the
-    bottom of the screen) or a plain window that can take the foreground."""
-
-    def __init__(self, d, dock):
-        self.xlib = xlib = ctypes.CDLL("libX11.so.6")
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
-        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
-            [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-        xlib.XInternAtom.restype = ctypes.c_ulong
-        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
-                                         ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
-        xlib.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
-        xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        xlib.XFlush.argtypes = [ctypes.c_void_p]
-        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.d = d
-        self.connection = xlib.XOpenDisplay(d.display.encode())
-        root = xlib.XDefaultRootWindow(self.connection)
-        x, y, w, h = (0, SCREEN[1] - 30, SCREEN[0], 30) if dock else (100, 100, 200, 100)
-        self.id = xlib.XCreateSimpleWindow(self.connection, root, x, y, w, h, 0, 0, 0x336699)
-        name = b"test panel" if dock else b"another program"
-        xlib.XStoreName(self.connection, self.id, name)
-        if dock:
-            atom = (ctypes.c_ulong * 1)(xlib.XInternAtom(self.connection, b"_NET_WM_WINDOW_TYPE_DOCK", 0))
-            xlib.XChangeProperty(self.connection, self.id,
-                                 xlib.XInternAtom(self.connection, b"_NET_WM_WINDOW_TYPE", 0),
-                                 4, 32, 0, atom, 1)  # XA_ATOM, PropModeReplace
-        xlib.XMapWindow(self.connection, self.id)
-        xlib.XFlush(self.connection)
-        wait_until(self.mapped, 5, what=f"{name.decode()} mapped")
-
-    def mapped(self):
-        out = subprocess.run(["xwininfo", "-id", str(self.id)], env=self.d.env, capture_output=True,
-                             text=True).stdout
-        return "IsViewable" in out
-
-    def close(self):
-        self.xlib.XCloseDisplay(self.connection)
 
 
 class VideoWindowTest(unittest.TestCase):
@@ -154,44 +107,43 @@ class VideoWindowTest(unittest.TestCase):
                 self.assertTrue(p.running())
 
     def test_the_panel_is_hidden_in_full_screen_and_back_on_every_way_out_of_it(self):
+        from test_ways_out import make_panel, panel_mapped
         with Desktop() as d:
             clip = make_media(d.tmp, "clip.avi", seconds=60)
-            panel = TestWindow(d, dock=True)
-            other = None
+            panel = make_panel(d)
 
-            def enter(p):
+            def enter():
                 transport = wait_transport(d)
                 open_file(d, transport, clip)
                 video = wait_until(lambda: video_window(d), 10, what="the video window")
                 time.sleep(0.5)
+                full_screen(video)
+                return video
+
+            def full_screen(video):
                 d.xdotool("windowactivate", "--sync", video, check=False)
                 d.key("alt+Return")
                 wait_until(lambda: d.geometry(video) == (0, 0, *SCREEN), 5, what="full screen")
-                wait_until(lambda: not panel.mapped(), 5, what="the panel hidden")
-                return video
+                wait_until(lambda: not panel_mapped(d, panel), 5, what="the panel hidden")
 
-            try:
-                with Player(d) as p:
-                    video = enter(p)
-                    d.key("alt+Return")  # leaving by the shortcut
-                    wait_until(panel.mapped, 5, what="the panel back after Alt+Enter")
-                    d.xdotool("windowactivate", "--sync", video, check=False)
-                    d.key("alt+Return")
-                    wait_until(lambda: not panel.mapped(), 5, what="the panel hidden again")
-                    other = TestWindow(d, dock=False)  # another program comes to the front
-                    d.xdotool("windowactivate", other.id, check=False)
-                    wait_until(panel.mapped, 5, what="the panel back after another window")
-                    p.kill()
-                # Ending in full screen by a close request (Alt+F4) gives it back as well.
-                with Player(d) as p:
-                    video = enter(p)
-                    d.key("alt+F4")
-                    self.assertEqual(p.wait_exit(10), 0)
-                    wait_until(panel.mapped, 5, what="the panel back after Alt+F4")
-            finally:
-                panel.close()
-                if other:
-                    other.close()
+            with Player(d) as p:
+                video = enter()
+                d.key("alt+Return")  # left by the shortcut
+                wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after Alt+Enter")
+                full_screen(video)
+                # Left because another program came to the front.
+                other = subprocess.Popen(["xlogo", "-title", "another program", "-geometry", "200x100+100+100"], env=d.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                d.procs.append(other)
+                d.xdotool("windowactivate", d.wait_window("another program"), check=False)
+                wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after another window")
+                p.kill()
+            # A close request (Alt+F4) ends the player in full screen: the panel comes back.
+            with Player(d) as p:
+                enter()
+                d.key("alt+F4")
+                self.assertEqual(p.wait_exit(10), 0)
+                wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after Alt+F4")
 
 
 if __name__ == "__main__":
