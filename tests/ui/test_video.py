@@ -132,7 +132,8 @@ class VideoWindowTest(unittest.TestCase):
                 wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after Alt+Enter")
                 full_screen(video)
                 # Left because another program came to the front.
-                other = subprocess.Popen(["xlogo", "-title", "another program", "-geometry", "200x100+100+100"], env=d.env,
+                other = subprocess.Popen(["xlogo", "-title", "another program", "-geometry",
+                                          "200x100+100+100"], env=d.env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 d.procs.append(other)
                 d.xdotool("windowactivate", d.wait_window("another program"), check=False)
