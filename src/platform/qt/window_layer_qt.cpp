@@ -46,15 +46,17 @@ class ButtonHistory final : public QObject {
     }
 
     // The button's state for the caller: the oldest edge it has not been told of, else the
-    // state now. An edge whose event comes after the caller saw its change is dropped then.
+    // state now. A change told from the state now is owed its event, dropped when it comes.
     bool Next(Qt::MouseButton button, bool heldNow) {
         Button& b = buttons_[button];
-        Forget(b, clock_.elapsed());
+        const qint64 now = clock_.elapsed();
+        Forget(b, now);
         if (!b.edges.empty()) {
             b.told = b.edges.front().down;
             b.edges.pop_front();
-        } else {
+        } else if (heldNow != b.told) {
             b.told = heldNow;
+            b.owed.push_back(Edge{heldNow, QPoint(), now});
         }
         return b.told;
     }
@@ -94,22 +96,34 @@ class ButtonHistory final : public QObject {
     };
     struct Button {
         std::deque<Edge> edges;
-        bool told = false;  // what the caller was told last
+        std::deque<Edge> owed;  // changes told from the state now, before their events
+        bool told = false;      // what the caller was told last
     };
 
-    // An edge that repeats the one before it is the same one again: a double click's press
-    // comes twice, an event passed on to a parent widget is seen again, and the caller may
-    // have seen the change already in the state now, before its event arrived.
     void Record(Qt::MouseButton button, bool down, QPoint place) {
         Button& b = buttons_[button];
         const qint64 now = clock_.elapsed();
         Forget(b, now);
+        // The caller has seen this one already. Events come in order: one of the other kind
+        // first means the owed ones never had an event of ours (a press elsewhere).
+        if (!b.owed.empty()) {
+            const bool match = b.owed.front().down == down;
+            if (match) {
+                b.owed.pop_front();
+                return;
+            }
+            b.owed.clear();
+        }
+        // The same edge again: a double click's press comes twice, and an event passed on to
+        // a parent widget is seen once more.
         const bool last = b.edges.empty() ? b.told : b.edges.back().down;
         if (down != last) b.edges.push_back(Edge{down, place, now});
     }
 
     static void Forget(Button& b, qint64 now) {
-        while (!b.edges.empty() && now - b.edges.front().at > kButtonEdgeMs) b.edges.pop_front();
+        for (auto* list : {&b.edges, &b.owed}) {
+            while (!list->empty() && now - list->front().at > kButtonEdgeMs) list->pop_front();
+        }
         // An edge that repeats what the caller was told adds nothing.
         while (!b.edges.empty() && b.edges.front().down == b.told) b.edges.pop_front();
     }
