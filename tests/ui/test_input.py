@@ -2,6 +2,7 @@
 one key to another, the minimize keys and the two web hot spots."""
 import ctypes
 import os
+import signal
 import time
 import unittest
 
@@ -240,6 +241,25 @@ class InputTest(unittest.TestCase):
             self.assertGreater(len(shapes - {arrow}), 0, "only the arrow over the dialog")
             d.key("Escape")
             self.assertTrue(p.running())
+
+    def test_a_dialog_over_full_screen_shows_the_pointer(self):
+        """The pointer hidden over the full-screen video comes back over a dialog."""
+        from test_ways_out import client_rect, start_full_screen
+        with Desktop() as d, Player(d) as p:
+            start_full_screen(d, "state")
+            d.move(600, 500)
+            d.move(602, 500)
+
+            def hidden():
+                return not any(cursor_image(d)[4])
+            wait_until(hidden, 6, what="the pointer hidden")
+            p.kill(signal.SIGSEGV)
+            dialog = d.wait_window("Error message")
+            x, y, w, h = client_rect(d, dialog)
+            time.sleep(0.3)
+            d.move(x + w // 2, y + h // 2)
+            d.move(x + w // 2 + 2, y + h // 2)
+            wait_until(lambda: not hidden(), 3, what="the pointer over the dialog")
 
 
 if __name__ == "__main__":
