@@ -1,5 +1,5 @@
 """Mouse and keyboard on the real windows: the wheel and the keyboard focus, presses slid from
-one key to another, the minimize keys and the two web hot spots."""
+one key to another, the minimize keys, the two web hot spots and the pointer's shape."""
 import ctypes
 import os
 import signal
