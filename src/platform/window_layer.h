@@ -43,6 +43,8 @@ enum class WindowStyle {
 };
 
 enum class CursorShape { Arrow, Hand, Hidden };
+// What assistive technology is told a control is.
+enum class AccessibleRole { Button, Slider, Text };
 enum class MouseButton { Left = 1, Right = 2 };
 
 struct SeekBarBrushes {
@@ -148,6 +150,21 @@ class WindowLayer {
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.
     virtual void StartTimer(int window, int id, int periodMs, std::function<void()> callback) = 0;
+
+    // --- desktop integration -------------------------------------------------------------
+    // The file dropped last on one of the windows since the previous call, as a local path
+    // (UTF-8) of an existing entry that is not a folder; "" when there is none. Of a drop of
+    // several files only the first local one counts; drops without a local file are refused,
+    // and so is every drop while a modal box or dialog is up. Nothing else happens on a drop:
+    // acting on it is the caller's.
+    virtual std::string TakeDroppedFile() = 0;
+    // What assistive technology reads of a control: its role and name, and a description of
+    // what it is (for a text, whose name is the text shown). A Button also shows its name as
+    // a tooltip once the pointer rests on it; the tooltip changes no picture and is no window
+    // of the layer's (WindowFromPoint looks through it). A Slider's value is the seek bar's
+    // position. Setting what is already set costs a comparison.
+    virtual void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                                 const std::string& description) = 0;
 };
 
 }  // namespace platform

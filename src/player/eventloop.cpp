@@ -1,5 +1,6 @@
 #include "player/eventloop.h"
 
+#include "player/desktop_citizen.h"
 #include "player/media_open.h"
 #include "player/playback.h"
 #include "player/transport.h"
@@ -96,11 +97,13 @@ bool RunPass(App& app) {
     FullScreenShortcutRule(app);
     VideoCloseButtonPictureStep(app);
     handle_transport_mouse(app);
+    OpenDroppedFile(app);
     handle_video_repaint(app);
     handle_window_events(app);
     CheckEndOfMedia(app);
     handle_close_seek_or_refresh(app);
     SessionPass(app);
+    RefreshControlDescriptions(app);
     return app.player.quitRequested == 0;
 }
 

@@ -47,12 +47,16 @@ void ShowDisplays(platform::WindowLayer& windows) {
 }  // namespace
 
 void OpenMedia(App& app) {
+    std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
+    app.platform.windows.SetControlPicture(Num(ControlId::OpenButton), Num(SkinImage::OpenNormal));
+    OpenChosenMedia(app, std::move(path));
+}
+
+void OpenChosenMedia(App& app, std::string path) {
     auto& windows = app.platform.windows;
     auto& media = app.platform.media;
     MediaInfo& info = app.media;
 
-    std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
-    windows.SetControlPicture(Num(ControlId::OpenButton), Num(SkinImage::OpenNormal));
     if (path.empty()) return;
     info.mediaPath = std::move(path);
 

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "errordialog/fault_handler.h"
+#include "player/desktop_citizen.h"
 #include "shell/app.h"
 #include "shell/display_fonts.h"
 #include "shell/end_program.h"
@@ -60,6 +61,7 @@ void StartPlayer(App& app) {
     CreateTransportWindow(app);
     CreateVideoWindow(app);
     SetInitialPlayerState(app);
+    DescribeControls(app);
     app.platform.windows.StartTimer(Num(WindowId::VideoWindow), CursorTimerId, CursorTimerMs,
                                     [&app] { CursorTimerTick(app); });
 }

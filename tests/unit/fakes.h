@@ -247,6 +247,23 @@ class FakeWindowLayer : public WindowLayer {
         timers[id] = std::move(cb);
         timerPeriods[id] = periodMs;
     }
+    // Drops waiting to be taken, oldest first; descriptions by control (not logged).
+    std::deque<std::string> drops;
+    struct Description {
+        AccessibleRole role = AccessibleRole::Text;
+        std::string name, description;
+    };
+    std::map<int, Description> descriptions;
+    std::string TakeDroppedFile() override {
+        if (drops.empty()) return {};
+        std::string path = drops.front();
+        drops.pop_front();
+        return path;
+    }
+    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                         const std::string& description) override {
+        descriptions[control] = Description{role, name, description};
+    }
 
     FakeWindow* Win(int n) {
         auto it = windowsByNumber.find(n);

@@ -2,6 +2,7 @@
 
 #include "platform/event_codes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -336,6 +337,7 @@ void SeekBar::SetRange(int minimum, int maximum) {
     maximum_ = maximum;
     position_ = std::clamp(position_, minimum_, std::max(minimum_, maximum_));
     update();
+    ValueChanged();
 }
 
 void SeekBar::SetPosition(int position) {
@@ -343,6 +345,13 @@ void SeekBar::SetPosition(int position) {
     if (clamped == position_) return;
     position_ = clamped;
     update();
+    ValueChanged();
+}
+
+void SeekBar::ValueChanged() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
 }
 
 QRect SeekBar::ChannelRect() const {
@@ -372,6 +381,7 @@ void SeekBar::ChangeByUser(int value) {
     if (clamped != position_) {
         position_ = clamped;
         update();
+        ValueChanged();
     }
     // Every user action is reported, like the track bar's scroll notifications.
     sink_.Queue(Event{events::Control, owner_.Number(), number_, 0});

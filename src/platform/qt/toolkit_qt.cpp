@@ -1,6 +1,10 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/toolkit.h"
+#include "platform/x11/x11_session.h"
 
 namespace platform {
 
@@ -17,6 +21,14 @@ char* toolkitArgv[] = {nullptr, nullptr};
 }  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv) {
+    const x11::X11PlatformChoice platform;
+    if (platform.DisplayMissing()) {
+        std::fputs(
+            "Minnow Player needs an X display and found none: it runs on X11, and in a Wayland "
+            "session through Xwayland. Start it where DISPLAY names a running X server.\n",
+            stderr);
+        std::exit(0);
+    }
     static char fallbackName[] = "minnow";
     toolkitArgv[0] = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : fallbackName;
     toolkitArgc = 1;

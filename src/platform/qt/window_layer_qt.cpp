@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "platform/event_codes.h"
+#include "platform/qt/qt_accessibility.h"
+#include "platform/qt/qt_file_drops.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/window_layer_factory.h"
 #include "platform/x11/x11_input.h"
@@ -134,7 +136,9 @@ class ButtonHistory final : public QObject {
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
   public:
-    explicit QtWindowLayer(PictureStore& pictures) : pictures_(pictures) {}
+    explicit QtWindowLayer(PictureStore& pictures) : pictures_(pictures) {
+        qt::InstallAccessibility();
+    }
 
     ~QtWindowLayer() override {
         for (auto& [number, window] : windows_) delete window;
@@ -162,7 +166,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* widget = new qt::TopWindow(window, style, pictures_, *this);
         widget->setWindowTitle(QString::fromStdString(title));
         widget->setGeometry(x, y, width, height);
-        widget->winId();  // a native window from the start: handles stay stable
+        widget->setAcceptDrops(true);  // files dropped on it are kept for TakeDroppedFile
+        widget->winId();               // a native window from the start: handles stay stable
         if (style == WindowStyle::Tool) x11::SetSkipTaskbar(widget->winId());
         if (title.empty()) x11::SetEmptyTitle(widget->winId());
         windows_[window] = widget;
@@ -230,6 +235,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto it = windows_.find(window);
         if (it == windows_.end()) return;
         for (auto c = controls_.begin(); c != controls_.end();) {
+            if (c->second.owner == window) descriptions_.erase(c->first);
             c = (c->second.owner == window) ? controls_.erase(c) : std::next(c);
         }
         it->second->hide();
@@ -374,6 +380,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (active && active->isVisible() && active->frameGeometry().contains(point)) top = active;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (top) break;
+            // A tooltip floats over the pointer's neighbourhood: never a window of ours.
+            if (w->windowType() == Qt::ToolTip) continue;
             if (w->isVisible() && !w->isMinimized() && w->frameGeometry().contains(point)) top = w;
         }
         if (!top) return kDesktopHandle;
@@ -428,7 +436,27 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         timer->start(periodMs);
     }
 
+    // --- desktop integration ---
+    std::string TakeDroppedFile() override { return drops_.Take(); }
+    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                         const std::string& description) override {
+        auto* w = Widget(control);
+        if (!w) return;
+        // Asked on every pass: what is unchanged costs a comparison, not the toolkit's time.
+        Description& known = descriptions_[control];
+        if (known.set && known.role == role && known.name == name &&
+            known.description == description)
+            return;
+        known = Description{true, role, name, description};
+        qt::Describe(*w, role, name, description);
+    }
+
   private:
+    struct Description {
+        bool set = false;
+        AccessibleRole role = AccessibleRole::Text;
+        std::string name, description;
+    };
     struct Control {
         int owner = -1;
         QWidget* widget = nullptr;
@@ -515,6 +543,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     std::map<int, Control> controls_;
     std::deque<Event> queue_;
     ButtonHistory buttons_;
+    qt::FileDrops drops_;
+    std::map<int, Description> descriptions_;
     bool injectedLeftDown_ = false;
 };
 
