@@ -43,6 +43,11 @@ add_custom_target(minnow_check_layers ALL
 add_library(minnow_platform_api INTERFACE)
 target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
+# Plain C++ every backend shares. The version block is read through Version.dll here, so its
+# own reader (platform/common/version_block.cpp) stays out.
+add_library(minnow_platform_common STATIC src/platform/common/utf8.cpp)
+target_link_libraries(minnow_platform_common PUBLIC minnow_platform_api)
+
 # --- the Windows backend ------------------------------------------------------------------
 file(GLOB MINNOW_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 add_library(minnow_platform_win32 STATIC ${MINNOW_WIN32_SOURCES})
@@ -65,9 +70,9 @@ file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/session/*.cpp)
 list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/embedded_assets.cpp)
 add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
-target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_assets)
+target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_platform_common minnow_assets)
 
-foreach(layer minnow_assets minnow_core minnow_platform_win32)
+foreach(layer minnow_assets minnow_core minnow_platform_common minnow_platform_win32)
   add_dependencies(${layer} minnow_check_layers)
 endforeach()
 

@@ -21,8 +21,16 @@ int main(int argc, char** argv) {
     auto desktop = platform::MakeDesktop();
     auto kernel = platform::MakeKernel();
 
+    // Static, not on main's stack: the fault handler and the toolkit's callbacks reach it until
+    // the process ends, and every way out ends the process without unwinding main.
     static minnow::App app{
-        {*windows, pictures, *media, *requesters, *desktop, *kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = *windows,
+                     .pictures = pictures,
+                     .media = *media,
+                     .requesters = *requesters,
+                     .desktop = *desktop,
+                     .kernel = *kernel},
+    };
     app.identity.siteUrl = MINNOW_SITE_URL;
 
     minnow::RunStartup(app);

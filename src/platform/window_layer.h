@@ -43,6 +43,9 @@ enum class WindowStyle {
 };
 
 enum class CursorShape { Arrow, Hand, Hidden };
+enum class Visibility { Hidden, Shown };
+enum class FullScreenState { Off, On };
+enum class ButtonMotion { Release, Press };
 // What assistive technology is told a control is.
 enum class AccessibleRole { Button, Slider, Text };
 enum class MouseButton { Left = 1, Right = 2 };
@@ -90,9 +93,9 @@ class WindowLayer {
     virtual void StartSystemMove(int window) = 0;
     virtual void StartSystemResize(int window) = 0;
     virtual NativeHandle WindowHandle(int window) = 0;
-    // Asks the window manager to show the window above every panel (on) or as a plain
-    // window again (off); the geometry set with SetClientGeometry stays the caller's.
-    virtual void SetFullScreenState(int window, bool on) = 0;
+    // Asks the window manager to show the window above every panel (On) or as a plain
+    // window again (Off); the geometry set with SetClientGeometry stays the caller's.
+    virtual void SetFullScreenState(int window, FullScreenState state) = 0;
 
     // --- controls ------------------------------------------------------------------------
     // An image control draws its picture unscaled at 0,0 and takes the picture's size; with
@@ -108,7 +111,7 @@ class WindowLayer {
     virtual void SetSeekBarRange(int control, int minimum, int maximum) = 0;
     virtual void SetSeekBarPosition(int control, int position) = 0;
     virtual int SeekBarPosition(int control) = 0;
-    virtual void ShowControl(int control, bool shown) = 0;
+    virtual void ShowControl(int control, Visibility visibility) = 0;
     virtual void MoveControl(int control, int x, int y, int width, int height) = 0;
     virtual bool ControlExists(int control) = 0;
     virtual Rect ControlScreenRect(int control) = 0;
@@ -132,15 +135,22 @@ class WindowLayer {
     // Pointer in the window's client coordinates; x and y are -1 when the pointer is outside
     // (the right and bottom edge, x == width and y == height, count as inside).
     virtual Point PointerInClient(int window) = 0;
-    virtual Point CursorPos() = 0;                      // screen coordinates
+    // Screen coordinates: where the press or release that IsButtonDown reports next took
+    // place while one is pending, else where the pointer is now.
+    virtual Point CursorPos() = 0;
     virtual NativeHandle WindowFromPoint(Point p) = 0;  // deepest window, ours or not
     virtual NativeHandle ActiveWindow() = 0;            // our active window, 0 if none
     virtual bool ButtonsSwapped() = 0;
-    // The physical button's state, over any window; also true once for a press on one of
-    // our windows since the last call (a tap that is over within one poll).
+    // The physical button's state, over any window. Presses and releases on our windows
+    // that the caller has not yet been told of come first, one per call and in order (for
+    // a short while): a tap that is over within one poll, or a release and the next press
+    // between two polls, still reach a caller that polls.
     virtual bool IsButtonDown(MouseButton button) = 0;
-    virtual void InjectLeftButton(bool down) = 0;  // at the pointer, as if by the user
+    // A press or release of the left button at the pointer, as if by the user.
+    virtual void InjectLeftButton(ButtonMotion motion) = 0;
     virtual void ReleaseCapture() = 0;
+    // The pointer's shape over our windows, until the next call; other windows (boxes,
+    // dialogs) keep their own.
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.
     virtual void StartTimer(int window, int id, int periodMs, std::function<void()> callback) = 0;

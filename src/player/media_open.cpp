@@ -8,6 +8,7 @@
 #include "player/title_fit.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
+#include "shell/text.h"
 #include "shell/window_constants.h"
 #include "shell/window_helpers.h"
 #include "video/fullscreen.h"
@@ -20,8 +21,7 @@ constexpr const char* MediaFilters =
 constexpr int AllFilesFilter = 2;
 
 void SetNames(MediaInfo& m) {
-    const auto slash = m.mediaPath.find_last_of("/\\");
-    m.mediaFileName = slash == std::string::npos ? m.mediaPath : m.mediaPath.substr(slash + 1);
+    m.mediaFileName = FileNamePart(m.mediaPath);
     const auto dot = m.mediaFileName.rfind('.');
     m.mediaExtension = dot == std::string::npos ? "" : m.mediaFileName.substr(dot + 1);
 }
@@ -40,7 +40,7 @@ void RejectRate(App& app) {
 void ShowDisplays(platform::WindowLayer& windows) {
     for (ControlId d :
          {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-        windows.ShowControl(Num(d), true);
+        windows.ShowControl(Num(d), platform::Visibility::Shown);
     }
 }
 
@@ -120,9 +120,8 @@ void PositionRefresh(App& app) {
         ++player.seekRefreshCounter;
     }
 
-    const bool running =
-        player.playState == PlayState::Playing || player.playState == PlayState::Paused;
-    std::string text = running ? TimeText(media.Status(), rate) : "0:00:00";
+    std::string text =
+        IsPlayingOrPaused(player.playState) ? TimeText(media.Status(), rate) : "0:00:00";
     if (text == app.media.positionText) return;
     DrawLcdDisplay(app, ControlId::PositionDisplay, text);
     app.media.positionText = std::move(text);

@@ -99,7 +99,7 @@ void Serve(App& app, SessionLink& link, const RemoteRequest& r) {
             Raise(app);
             break;
         case RemoteCommand::Quit:
-            app.player.quitRequested = 1;
+            app.player.quitRequested = true;
             break;
     }
 }
@@ -120,9 +120,9 @@ void FollowTrack(App& app, SessionLink& link) {
     link.positionUs = PositionAfterPass(State(app), status, app.media.frameRate, link.positionUs);
 }
 
-bool SeekBarMovedThisPass(const App& app) {
-    return static_cast<EventCode>(app.event.code) == EventCode::ControlEvent &&
-           app.event.item == Num(ControlId::SeekBar) && HasTrack(app);
+bool SeekBarMovedThisPass(const App& app, const platform::Event& event) {
+    return static_cast<EventCode>(event.code) == EventCode::ControlEvent &&
+           event.item == Num(ControlId::SeekBar) && HasTrack(app);
 }
 
 bool FilmPlaying(App& app) {
@@ -149,12 +149,12 @@ void KeepScreenAwake(App& app, SessionLink& link) {
 
 }  // namespace
 
-void SessionPass(App& app) {
+void SessionPass(App& app, const platform::Event& event) {
     SessionLink* link = app.session;
     if (!link) return;
     while (auto request = link->remote.TakeRequest()) Serve(app, *link, *request);
     FollowTrack(app, *link);
-    if (SeekBarMovedThisPass(app)) link->remote.AnnounceSeek(link->positionUs);
+    if (SeekBarMovedThisPass(app, event)) link->remote.AnnounceSeek(link->positionUs);
     link->remote.Publish(RemoteStateOf(app, link->positionUs, link->trackNumber));
     KeepScreenAwake(app, *link);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/media_remote.h"
 #include "platform/screen_saver.h"
+#include "platform/window_layer.h"
 
 namespace minnow {
 
@@ -27,10 +28,11 @@ struct SessionLink {
     std::int64_t positionUs = 0;
 };
 
-// One step of every pass: serves the desktop's requests in their order, follows the medium
-// and its position, publishes the state, and holds or gives back the screen saver. Does
-// nothing when the App has no session link.
-void SessionPass(App& app);
+// One step of every pass, given the pass's event: serves the desktop's requests in their
+// order, follows the medium and its position (a SeekBar change is announced as a seek),
+// publishes the state, and holds or gives back the screen saver. Does nothing when the App
+// has no session link.
+void SessionPass(App& app, const platform::Event& event);
 
 // Gives back the screen saver before the program ends, whichever way it ends.
 void EndSession(App& app);

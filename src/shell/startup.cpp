@@ -18,8 +18,7 @@ namespace minnow {
 namespace {
 
 std::string VersionText(const App& app, VersionField field) {
-    return ReadVersionFields(app.identity.programFullName, static_cast<std::uint32_t>(field),
-                             false);
+    return ReadVersionFields(app.identity.programFullName, Mask(field), FieldForm::ValueOnly);
 }
 
 void ReadIdentity(App& app) {

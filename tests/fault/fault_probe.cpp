@@ -105,9 +105,9 @@ void WaitForSignal(platform::WindowLayer& windows, platform::Kernel& kernel) {
 
 // Shows a real window of the program and lets it map before faulting.
 void ShowOtherWindow(platform::WindowLayer& windows, platform::Kernel& kernel,
-                     bool fullScreen = false) {
+                     platform::FullScreenState state = platform::FullScreenState::Off) {
     windows.OpenWindow(0, 100, 100, 300, 80, "Probe window", platform::WindowStyle::Transport);
-    windows.SetFullScreenState(0, fullScreen);
+    windows.SetFullScreenState(0, state);
     windows.ShowWindow(0);
     for (int i = 0; i < 50; ++i) {
         windows.FetchEvent();
@@ -138,7 +138,13 @@ int main(int argc, char** argv) {
     platform::WindowLayer& layer = windows ? *windows : fakeWindows;
 
     static minnow::App app{
-        {layer, pictures, media, requesters, desktop, *kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = layer,
+                     .pictures = pictures,
+                     .media = media,
+                     .requesters = requesters,
+                     .desktop = desktop,
+                     .kernel = *kernel},
+    };
     minnow::SetErrorDialogCaptions();
     minnow::InstallFaultHandler(app);
     minnow::EndProgramOnQuitRequest(app);
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "heap-check") == 0) FreeTwice();
     if (stream) {
         static FaultingSurface surface;
-        ShowOtherWindow(layer, *kernel, true);
+        ShowOtherWindow(layer, *kernel, platform::FullScreenState::On);
         if (argc < 3 || !media.Initialise() || !media.Load(argv[2])) {
             std::fprintf(stderr, "fault_probe: cannot play \"%s\"\n", argc < 3 ? "" : argv[2]);
             return 2;

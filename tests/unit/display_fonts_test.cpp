@@ -172,14 +172,12 @@ TEST(InstallDisplayFont, WritesAndRegistersThroughTheRealKernel) {
     ASSERT_FALSE(font.empty()) << NeedsFontTools;
     auto kernel = platform::MakeKernel();
     fakes::TestApp t;
-    minnow::App app{{t.windows, t.pictures, t.media, t.requesters, t.desktop, *kernel},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {}};
+    minnow::App app{.platform = {.windows = t.windows,
+                                 .pictures = t.pictures,
+                                 .media = t.media,
+                                 .requesters = t.requesters,
+                                 .desktop = t.desktop,
+                                 .kernel = *kernel}};
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedValue = saved ? saved : "";
     ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);

@@ -270,8 +270,9 @@ class RecordingErrorWindow : public platform::ErrorWindow {
                           const std::string& caption) override {
         log.push_back("Button " + Place(control, x, y, w, h) + " " + caption);
     }
-    void EnableControl(int control, bool enabled) override {
-        log.push_back((enabled ? "Enable " : "Disable ") + std::to_string(control));
+    void EnableControl(int control, platform::ControlState state) override {
+        log.push_back((state == platform::ControlState::Enabled ? "Enable " : "Disable ") +
+                      std::to_string(control));
     }
     void ShowTopmostWithoutActivating() override { log.push_back("Show"); }
     ErrorWindowEvent WaitEvent() override {

@@ -143,7 +143,8 @@ class FakeWindowLayer : public WindowLayer {
         log.push_back("StartSystemResize " + std::to_string(window));
     }
     std::map<int, bool> fullScreenState;
-    void SetFullScreenState(int window, bool on) override {
+    void SetFullScreenState(int window, FullScreenState state) override {
+        const bool on = state == FullScreenState::On;
         log.push_back(std::string("SetFullScreenState ") + std::to_string(window) +
                       (on ? " on" : " off"));
         fullScreenState[window] = on;
@@ -189,8 +190,8 @@ class FakeWindowLayer : public WindowLayer {
         auto* c = Ctl(control);
         return c ? c->seekPos : 0;
     }
-    void ShowControl(int control, bool shown) override {
-        if (auto* c = Ctl(control)) c->shown = shown;
+    void ShowControl(int control, Visibility visibility) override {
+        if (auto* c = Ctl(control)) c->shown = visibility == Visibility::Shown;
     }
     void MoveControl(int control, int x, int y, int width, int height) override {
         if (auto* c = Ctl(control)) c->x = x, c->y = y, c->width = width, c->height = height;
@@ -239,7 +240,9 @@ class FakeWindowLayer : public WindowLayer {
     NativeHandle ActiveWindow() override { return active; }
     bool ButtonsSwapped() override { return swapped; }
     bool IsButtonDown(MouseButton b) override { return buttonDown[static_cast<int>(b)]; }
-    void InjectLeftButton(bool down) override { injected.push_back(down); }
+    void InjectLeftButton(ButtonMotion motion) override {
+        injected.push_back(motion == ButtonMotion::Press);
+    }
     void ReleaseCapture() override { ++releaseCaptureCalls; }
     void SetCursor(CursorShape shape) override { cursorShape = shape; }
     void StartTimer(int window, int id, int periodMs, std::function<void()> cb) override {
@@ -387,6 +390,7 @@ class FakeRequesters : public Requesters {
 class FakeDesktop : public Desktop {
   public:
     Size screen{1280, 1024};
+    Point screenOrigin{};  // the primary screen's top-left corner on the desktop
     int dpi = 96;
     std::vector<std::string> urls;
     std::optional<Rect> panel;  // none by default
@@ -396,7 +400,10 @@ class FakeDesktop : public Desktop {
     NativeHandle foreground = 0;
     std::vector<NativeHandle> requested, forced;
 
-    Size ScreenSize() override { return screen; }
+    Rect ScreenRect() override {
+        return {screenOrigin.x, screenOrigin.y, screenOrigin.x + screen.width,
+                screenOrigin.y + screen.height};
+    }
     int LogicalDpiY() override { return dpi; }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
     std::optional<Rect> PanelRect() override { return panel; }
@@ -451,7 +458,13 @@ struct TestApp {
     FakeDesktop desktop;
     FakeKernel kernel;
     minnow::App app{
-        {windows, pictures, media, requesters, desktop, kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = windows,
+                     .pictures = pictures,
+                     .media = media,
+                     .requesters = requesters,
+                     .desktop = desktop,
+                     .kernel = kernel},
+    };
     TestApp() { windows.pictures = &pictures; }
 };
 

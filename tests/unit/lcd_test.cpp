@@ -8,7 +8,6 @@
 #include <string>
 
 #include "player/title_fit.h"
-#include "shell/text.h"
 #include "unit/player_fixture.h"
 
 namespace {

@@ -29,7 +29,7 @@ struct Sequence {
     bool swapped = false;
 };
 
-const std::vector<Sequence> kSequences = {
+const std::vector<Sequence> AllSequences = {
     {"enter settles over two polls",
      {{true, 0, false, false, R::MouseLeave, 0},
       {true, 0, false, false, R::MouseEnter, A},
@@ -113,7 +113,7 @@ TEST_P(MouseTrackerTest, ReportsEachPoll) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, MouseTrackerTest, testing::ValuesIn(kSequences),
+INSTANTIATE_TEST_SUITE_P(Sequences, MouseTrackerTest, testing::ValuesIn(AllSequences),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

@@ -236,7 +236,9 @@ TEST_F(PlaybackTest, WheelRule) {
         PutInState(t, c.loaded ? PlayState::Playing : PlayState::NoMedia);
         SetPicture(ControlId::VolumeMeter, platform::NoPicture);
         app.player.volume = c.volume;
-        minnow::WheelVolume(app, Wheel(c.distance), c.fromTransport);
+        minnow::WheelVolume(app, Wheel(c.distance),
+                            c.fromTransport ? minnow::WheelSource::TransportWindow
+                                            : minnow::WheelSource::VideoWindow);
         EXPECT_EQ(app.player.volume, c.after);
         EXPECT_EQ(t.media.log,
                   c.toldEngine ? Strings{"SetAudio " + std::to_string(c.after) + " 0"} : Strings{});
@@ -250,7 +252,7 @@ TEST_F(PlaybackTest, WheelWhileMutedIsAudibleButStaysMuted) {
     PutInState(t, PlayState::Playing);
     app.player.volume = 40;
     minnow::ToggleMute(app);
-    minnow::WheelVolume(app, Wheel(120), true);
+    minnow::WheelVolume(app, Wheel(120), minnow::WheelSource::TransportWindow);
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
     EXPECT_EQ(t.media.volume, 44);
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 42);

@@ -9,6 +9,7 @@
 
 namespace {
 
+using minnow::FieldForm;
 using minnow::Mask;
 using minnow::ReadVersionFields;
 using minnow::VersionField;
@@ -17,9 +18,12 @@ using win32_test::ProgramUnderTest;
 TEST(VersionResource, TheProgramCarriesProductVersionAndCompany) {
     const std::string exe = ProgramUnderTest();
     ASSERT_FALSE(exe.empty()) << "MINNOW_EXE is not set";
-    EXPECT_EQ(ReadVersionFields(exe, Mask(VersionField::ProductName), false), "Minnow Player");
-    EXPECT_EQ(ReadVersionFields(exe, Mask(VersionField::FileVersion), false), "1.00.01");
-    EXPECT_EQ(ReadVersionFields(exe, Mask(VersionField::CompanyName), false), "Minnow Works");
+    EXPECT_EQ(ReadVersionFields(exe, Mask(VersionField::ProductName), FieldForm::ValueOnly),
+              "Minnow Player");
+    EXPECT_EQ(ReadVersionFields(exe, Mask(VersionField::FileVersion), FieldForm::ValueOnly),
+              "1.00.01");
+    EXPECT_EQ(ReadVersionFields(exe, Mask(VersionField::CompanyName), FieldForm::ValueOnly),
+              "Minnow Works");
     // Several fields come in the table's order, one per line, keys on request.
     // The language's display name is the system's own ("English (United States)" on
     // Windows, "English" under Wine).
@@ -27,7 +31,7 @@ TEST(VersionResource, TheProgramCarriesProductVersionAndCompany) {
         ReadVersionFields(exe,
                           Mask(VersionField::CompanyName) | Mask(VersionField::FileVersion) |
                               Mask(VersionField::Language),
-                          true);
+                          FieldForm::KeyAndValue);
     EXPECT_TRUE(
         all.starts_with("FileVersion:\t1.00.01\nCompanyName:\tMinnow Works\nLanguage:\tEnglish"))
         << all;
@@ -42,7 +46,8 @@ TEST(VersionResource, FilesWithoutABlockGiveNothing) {
     std::ofstream(text) << "not a program";
     const std::uint32_t all = 0x1FFF & ~Mask(VersionField::Language);
     for (const auto& path : {folder.path() / "missing.exe", empty, text, folder.path()}) {
-        EXPECT_EQ(ReadVersionFields(win32_test::Utf8(path), all, true), "") << path;
+        EXPECT_EQ(ReadVersionFields(win32_test::Utf8(path), all, FieldForm::KeyAndValue), "")
+            << path;
     }
 }
 
@@ -55,7 +60,8 @@ TEST(VersionResource, AProgramNamedOutsideTheCodePageIsRead) {
                       L"\u043f\u0440\u043e\u0438\u0433\u0440\u044b\u0432\u0430\u0442\u0435\u043b"
                       L"\u044c \u03a9.exe";
     std::filesystem::copy_file(win32_test::FromUtf8(exe), copy);
-    EXPECT_EQ(ReadVersionFields(win32_test::Utf8(copy), Mask(VersionField::ProductName), false),
+    EXPECT_EQ(ReadVersionFields(win32_test::Utf8(copy), Mask(VersionField::ProductName),
+                                FieldForm::ValueOnly),
               "Minnow Player");
 }
 

@@ -169,8 +169,8 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
         Place(control, button, x, y, width, height);
     }
 
-    void EnableControl(int control, bool enabled) override {
-        if (QWidget* widget = Control(control)) widget->setEnabled(enabled);
+    void EnableControl(int control, ControlState state) override {
+        if (QWidget* widget = Control(control)) widget->setEnabled(state == ControlState::Enabled);
     }
 
     void ShowTopmostWithoutActivating() override {

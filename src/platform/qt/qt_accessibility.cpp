@@ -14,10 +14,10 @@ namespace platform::qt {
 
 namespace {
 
-constexpr const char* kRoleProperty = "minnowAccessibleRole";
+constexpr const char* RoleProperty = "minnowAccessibleRole";
 
 QAccessible::Role RoleOf(const QWidget& widget) {
-    const QVariant role = widget.property(kRoleProperty);
+    const QVariant role = widget.property(RoleProperty);
     if (!role.isValid()) return QAccessible::NoRole;
     switch (static_cast<AccessibleRole>(role.toInt())) {
         case AccessibleRole::Button:
@@ -81,8 +81,8 @@ void InstallAccessibility() {
 void Describe(QWidget& control, AccessibleRole role, const std::string& name,
               const std::string& description) {
     const QVariant roleValue(static_cast<int>(role));
-    if (control.property(kRoleProperty) != roleValue) {
-        control.setProperty(kRoleProperty, roleValue);
+    if (control.property(RoleProperty) != roleValue) {
+        control.setProperty(RoleProperty, roleValue);
         if (QAccessible::isActive()) {
             QAccessibleEvent event(&control, QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&event);

@@ -81,7 +81,9 @@ TopWindow::TopWindow(int number, WindowStyle style, const PictureStore& pictures
       sink_(sink) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // Focus is the window's own on activation (changeEvent); a click on the background or a
+    // picture control leaves it where it is, so the seek bar keeps it once clicked.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TopWindow::SetBrush(BrushId brush) {
@@ -92,6 +94,12 @@ void TopWindow::SetBrush(BrushId brush) {
 
 void TopWindow::ReportChildMessage(int code, std::uint32_t wparam) {
     sink_.Queue(Event{code, number_, 0, wparam});
+}
+
+void TopWindow::KeepFocus(bool on) {
+    QWidget* focus = QApplication::focusWidget();
+    keepFocus_ = on;
+    keptFocus_ = (on && focus && (focus == this || isAncestorOf(focus))) ? focus : nullptr;
 }
 
 void TopWindow::paintEvent(QPaintEvent* event) {
@@ -167,6 +175,11 @@ void TopWindow::resizeEvent(QResizeEvent* event) {
 void TopWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The window itself takes the keyboard on every activation, at start and after a box
+        // or dialog, rather than the toolkit's choice of the first control in the tab chain.
+        // The toolkit hands out the focus after this event, to the window's focus widget.
+        QWidget* focus = (keepFocus_ && keptFocus_) ? keptFocus_.data() : this;
+        focus->setFocus(Qt::ActiveWindowFocusReason);
         sink_.Queue(Event{events::Activate, number_, 0, 0});
     }
 }
@@ -296,14 +309,14 @@ void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- SeekBar -------------------------------------------------------------------------------
 
 namespace {
-constexpr int kGrooveLeft = 5;  // first column inside the groove
-constexpr int kThumbWidth = 9;
-constexpr int kThumbHeight = 7;
-constexpr int kThumbTop = 3;
-constexpr int kChannelTop = 5;
-constexpr int kChannelHeight = 3;
-constexpr int kTickTop = 12;
-constexpr int kTickHeight = 2;
+constexpr int GrooveLeft = 5;  // first column inside the groove
+constexpr int ThumbWidth = 9;
+constexpr int ThumbHeight = 7;
+constexpr int ThumbTop = 3;
+constexpr int ChannelTop = 5;
+constexpr int ChannelHeight = 3;
+constexpr int TickTop = 12;
+constexpr int TickHeight = 2;
 }  // namespace
 
 SeekBar::SeekBar(int number, const PictureStore& pictures, const SeekBarBrushes& brushes,
@@ -342,23 +355,23 @@ void SeekBar::ValueChanged() {
 }
 
 QRect SeekBar::ChannelRect() const {
-    return QRect(kGrooveLeft + 1, kChannelTop, width() - 2 * (kGrooveLeft + 1), kChannelHeight);
+    return QRect(GrooveLeft + 1, ChannelTop, width() - 2 * (GrooveLeft + 1), ChannelHeight);
 }
 
 QRect SeekBar::ThumbRect() const {
-    const int travel = width() - 2 * kGrooveLeft - kThumbWidth;
+    const int travel = width() - 2 * GrooveLeft - ThumbWidth;
     const int span = maximum_ - minimum_;
     const int offset =
         span > 0 ? static_cast<int>(static_cast<long long>(position_ - minimum_) * travel / span)
                  : 0;
-    return QRect(kGrooveLeft + offset, kThumbTop, kThumbWidth, kThumbHeight);
+    return QRect(GrooveLeft + offset, ThumbTop, ThumbWidth, ThumbHeight);
 }
 
 int SeekBar::ValueAt(int x) const {
-    const int travel = width() - 2 * kGrooveLeft - kThumbWidth;
+    const int travel = width() - 2 * GrooveLeft - ThumbWidth;
     const int span = maximum_ - minimum_;
     if (span <= 0 || travel <= 0) return minimum_;
-    const int offset = std::clamp(x - kGrooveLeft - kThumbWidth / 2, 0, travel);
+    const int offset = std::clamp(x - GrooveLeft - ThumbWidth / 2, 0, travel);
     return minimum_ +
            static_cast<int>((static_cast<long long>(offset) * span + travel / 2) / travel);
 }
@@ -390,10 +403,10 @@ void SeekBar::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::darkCyan);
     }
     FillWith(painter, ChannelRect(), brushes_.channel);
-    const int firstTick = kGrooveLeft + kThumbWidth / 2;
-    const int lastTick = width() - kGrooveLeft - kThumbWidth + kThumbWidth / 2;
-    FillWith(painter, QRect(firstTick, kTickTop, 1, kTickHeight), brushes_.thumb);
-    FillWith(painter, QRect(lastTick, kTickTop, 1, kTickHeight), brushes_.thumb);
+    const int firstTick = GrooveLeft + ThumbWidth / 2;
+    const int lastTick = width() - GrooveLeft - ThumbWidth + ThumbWidth / 2;
+    FillWith(painter, QRect(firstTick, TickTop, 1, TickHeight), brushes_.thumb);
+    FillWith(painter, QRect(lastTick, TickTop, 1, TickHeight), brushes_.thumb);
     FillWith(painter, ThumbRect(), brushes_.thumb);
 }
 

@@ -17,8 +17,9 @@ HWND Taskbar() { return FindWindowW(L"Shell_traywnd", L""); }
 
 class Win32Desktop final : public Desktop {
   public:
-    Size ScreenSize() override {
-        return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // The primary screen's top-left corner is the desktop's origin on Windows.
+    Rect ScreenRect() override {
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
 
     int LogicalDpiY() override {

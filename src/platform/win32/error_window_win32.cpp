@@ -102,9 +102,9 @@ class Win32ErrorWindow final : public ErrorWindow {
               BS_PUSHBUTTON | BS_FLAT | WS_TABSTOP, x, y, width, height);
     }
 
-    void EnableControl(int control, bool enabled) override {
+    void EnableControl(int control, ControlState state) override {
         auto it = controls_.find(control);
-        if (it != controls_.end()) EnableWindow(it->second, enabled);
+        if (it != controls_.end()) EnableWindow(it->second, state == ControlState::Enabled);
     }
 
     void ShowTopmostWithoutActivating() override {

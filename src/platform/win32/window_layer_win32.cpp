@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,8 +32,8 @@ namespace platform {
 namespace {
 
 constexpr wchar_t OldProcProperty[] = L"OldProc";
-// How long a press that is over already still counts as the button being down.
-constexpr DWORD PressLatchMs = 250;
+// How long a press or release the caller has not yet been told of still counts.
+constexpr DWORD ButtonEdgeMs = 250;
 constexpr int TickLength = 2;
 
 WNDPROC OldProcOf(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetPropW(hwnd, OldProcProperty)); }
@@ -111,6 +112,84 @@ class VideoSurface final : public VideoOutput, public win32::VideoHost {
     std::shared_ptr<const VideoFrame> shown_;
     RECT placement_{};
     bool placementSet_ = false;
+};
+
+// The presses and releases on our windows, handed to the caller one at a time, in order, with
+// the place where each happened. A caller that looks every 10 ms misses a tap that is over
+// between two looks, and a release followed at once by the next press: the button would
+// seem held throughout, and the click lost. Older edges are forgotten: a press long past
+// must not turn into a click.
+class ButtonHistory {
+  public:
+    // The button's state for the caller: the oldest edge it has not been told of, else the
+    // state now. A change told from the state now is owed its message, dropped when it comes.
+    bool Next(bool left, bool heldNow) {
+        Button& b = left ? left_ : right_;
+        const DWORD now = GetTickCount();
+        Forget(b, now);
+        if (!b.edges.empty()) {
+            b.told = b.edges.front().down;
+            b.edges.pop_front();
+        } else if (heldNow != b.told) {
+            b.told = heldNow;
+            b.owed.push_back(Edge{heldNow, POINT{}, now});
+        }
+        return b.told;
+    }
+
+    // Where the oldest edge not yet told happened, if there is one.
+    std::optional<POINT> PendingPlace() {
+        const DWORD now = GetTickCount();
+        std::optional<Edge> oldest;
+        for (Button* b : {&left_, &right_}) {
+            Forget(*b, now);
+            if (!b->edges.empty() && (!oldest || now - b->edges.front().at > now - oldest->at))
+                oldest = b->edges.front();
+        }
+        if (!oldest) return std::nullopt;
+        return oldest->place;
+    }
+
+    void Record(bool left, bool down, POINT place) {
+        Button& b = left ? left_ : right_;
+        const DWORD now = GetTickCount();
+        Forget(b, now);
+        // The caller has seen this one already. Messages come in order: one of the other
+        // kind first means the owed ones never had a message of ours (a press elsewhere).
+        if (!b.owed.empty()) {
+            if (b.owed.front().down == down) {
+                b.owed.pop_front();
+                return;
+            }
+            b.owed.clear();
+        }
+        // The same edge again (a double click's second press) adds nothing.
+        const bool last = b.edges.empty() ? b.told : b.edges.back().down;
+        if (down != last) b.edges.push_back(Edge{down, place, now});
+    }
+
+  private:
+    struct Edge {
+        bool down = false;
+        POINT place{};
+        DWORD at = 0;
+    };
+    struct Button {
+        std::deque<Edge> edges;
+        std::deque<Edge> owed;  // changes told from the state now, before their messages
+        bool told = false;      // what the caller was told last
+    };
+
+    static void Forget(Button& b, DWORD now) {
+        for (auto* list : {&b.edges, &b.owed}) {
+            while (!list->empty() && now - list->front().at > ButtonEdgeMs) list->pop_front();
+        }
+        // An edge that repeats what the caller was told adds nothing.
+        while (!b.edges.empty() && b.edges.front().down == b.told) b.edges.pop_front();
+    }
+
+    Button left_;
+    Button right_;
 };
 
 enum class ControlKind { Image, SeekBar };
@@ -283,10 +362,10 @@ class Win32WindowLayer final : public WindowLayer {
         TopWindow* w = Window(window);
         return w ? reinterpret_cast<NativeHandle>(w->hwnd) : 0;
     }
-    void SetFullScreenState(int window, bool on) override {
+    void SetFullScreenState(int window, FullScreenState state) override {
         if (TopWindow* w = Window(window))
-            SetWindowPos(w->hwnd, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(w->hwnd, state == FullScreenState::On ? HWND_TOPMOST : HWND_NOTOPMOST, 0,
+                         0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     // --- controls ------------------------------------------------------------------------
@@ -365,8 +444,9 @@ class Win32WindowLayer final : public WindowLayer {
         Control* c = Bar(control);
         return c ? static_cast<int>(SendMessageW(c->hwnd, TBM_GETPOS, 0, 0)) : 0;
     }
-    void ShowControl(int control, bool shown) override {
-        if (Control* c = Find(control)) ::ShowWindow(c->hwnd, shown ? SW_SHOWNA : SW_HIDE);
+    void ShowControl(int control, Visibility visibility) override {
+        if (Control* c = Find(control))
+            ::ShowWindow(c->hwnd, visibility == Visibility::Shown ? SW_SHOWNA : SW_HIDE);
     }
     void MoveControl(int control, int x, int y, int width, int height) override {
         if (Control* c = Find(control)) MoveWindow(c->hwnd, x, y, width, height, TRUE);
@@ -419,7 +499,7 @@ class Win32WindowLayer final : public WindowLayer {
         MSG msg;
         while (queue_.empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;
-            LatchPress(msg);
+            RecordButton(msg);
             HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
             TopWindow* w = WindowOf(root);
             if (w && w->accelerator && TranslateAcceleratorW(root, w->accelerator, &msg)) continue;
@@ -443,7 +523,10 @@ class Win32WindowLayer final : public WindowLayer {
         if (p.x < 0 || p.y < 0 || p.x > r.right || p.y > r.bottom) return {-1, -1};
         return {p.x, p.y};
     }
+    // Where the press or release that IsButtonDown tells next happened, while one is
+    // pending; else where the pointer is now.
     Point CursorPos() override {
+        if (auto place = buttons_.PendingPlace()) return {place->x, place->y};
         POINT p{};
         GetCursorPos(&p);
         return {p.x, p.y};
@@ -455,12 +538,15 @@ class Win32WindowLayer final : public WindowLayer {
         return reinterpret_cast<NativeHandle>(GetActiveWindow());
     }
     bool ButtonsSwapped() override { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
+    // Each press and release on our windows once, in order; the state now when none is
+    // pending.
     bool IsButtonDown(MouseButton button) override {
         const bool logicalLeft = (button == MouseButton::Left) != ButtonsSwapped();
-        return HeldNow(button) || TakeLatched(logicalLeft);
+        return buttons_.Next(logicalLeft, HeldNow(button));
     }
-    void InjectLeftButton(bool down) override {
-        mouse_event(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    void InjectLeftButton(ButtonMotion motion) override {
+        mouse_event(motion == ButtonMotion::Press ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0, 0,
+                    0, 0);
     }
     void ReleaseCapture() override { ::ReleaseCapture(); }
     void SetCursor(CursorShape shape) override {
@@ -915,22 +1001,29 @@ class Win32WindowLayer final : public WindowLayer {
                0;
     }
 
-    // Remembers presses on our windows until the button state is next asked for, so that a
-    // tap which goes down and up between two polls still counts as one press.
-    void LatchPress(const MSG& msg) {
-        const bool left = msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK;
-        const bool right = msg.message == WM_RBUTTONDOWN || msg.message == WM_RBUTTONDBLCLK;
-        if (!left && !right) return;
+    // Presses on our windows only: one that closes a box must not reach the window below it
+    // as a click. Releases come where their press went (the control holding the mouse).
+    void RecordButton(const MSG& msg) {
+        bool left = false, down = false;
+        switch (msg.message) {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                left = down = true;
+                break;
+            case WM_LBUTTONUP:
+                left = true;
+                break;
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONDBLCLK:
+                down = true;
+                break;
+            case WM_RBUTTONUP:
+                break;
+            default:
+                return;
+        }
         if (!WindowOf(GetAncestor(msg.hwnd, GA_ROOT))) return;
-        (left ? leftPressedAt_ : rightPressedAt_) = msg.time ? msg.time : GetTickCount();
-        (left ? leftLatched_ : rightLatched_) = true;
-    }
-    bool TakeLatched(bool logicalLeft) {
-        bool& latched = logicalLeft ? leftLatched_ : rightLatched_;
-        const DWORD at = logicalLeft ? leftPressedAt_ : rightPressedAt_;
-        if (!latched) return false;
-        latched = false;
-        return GetTickCount() - at <= PressLatchMs;
+        buttons_.Record(left, down, msg.pt);
     }
 
     TopWindow* Window(int number) {
@@ -966,10 +1059,7 @@ class Win32WindowLayer final : public WindowLayer {
     std::map<std::pair<HWND, UINT_PTR>, std::function<void()>> timers_;
     std::deque<Event> queue_;
     std::string droppedFile_;
-    bool leftLatched_ = false;
-    bool rightLatched_ = false;
-    DWORD leftPressedAt_ = 0;
-    DWORD rightPressedAt_ = 0;
+    ButtonHistory buttons_;
 };
 
 }  // namespace
