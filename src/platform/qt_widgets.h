@@ -88,6 +88,7 @@ class ImageControl : public QWidget, public VideoOutput {
 
   private:
     HookResult CallHook(int code, std::uint32_t wparam, QPoint client);
+    void QueueRepaint();  // any thread
 
     int number_;
     TopWindow& owner_;
@@ -103,6 +104,7 @@ class ImageControl : public QWidget, public VideoOutput {
     std::mutex frameMutex_;
     std::shared_ptr<const VideoFrame> pendingFrame_;
     std::atomic<bool> frameArrived_{false};
+    std::atomic<bool> repaintQueued_{false};
     std::shared_ptr<const VideoFrame> shownFrame_;
     QImage shownImage_;
     QRect placement_;
