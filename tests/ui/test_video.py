@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from harness import SCREEN, Desktop, Player, make_media, wait_transport, wait_until
 from test_playback import open_file
@@ -104,6 +104,44 @@ class VideoWindowTest(unittest.TestCase):
                 time.sleep(0.3)
                 d.click(*button)
                 wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
+                self.assertTrue(p.running())
+
+    def test_pictures_keep_moving_while_a_box_is_up(self):
+        """No pass of the main loop runs while the About box is open; the pictures go on."""
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=30)
+            with Player(d) as p:
+                transport = wait_transport(d)
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                centred = ((SCREEN[0] - 328) // 2, (SCREEN[1] - 259) // 2, 328, 259)
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the centred window")
+                x, y, w, h = centred
+                picture = lambda: d.screenshot().crop((x + 4, y + 15, x + w - 4, y + h - 4))
+                first = picture()
+                wait_until(lambda: ImageChops.difference(first, picture()).getbbox(), 5,
+                           what="moving pictures before the box")
+
+                tx, ty, _, _ = d.geometry(transport)
+                d.click(tx + 293, ty + 57)  # the About key
+                box = d.wait_window("About Minnow Player")
+                d.xdotool("windowmove", box, "0", "0", check=False)  # off the picture
+                wait_until(lambda: d.geometry(box)[0] < x - d.geometry(box)[2], 5,
+                           what="the box off the picture")
+                time.sleep(0.3)
+                # Three different pictures in a row while the box stays up.
+                shown = [picture()]
+
+                def changed():
+                    now = picture()
+                    if ImageChops.difference(shown[-1], now).getbbox():
+                        shown.append(now)
+                    return len(shown) >= 3
+
+                wait_until(changed, 5, what="new pictures while the box is up")
+                self.assertTrue(d.find_windows("About Minnow Player"))
+                d.key("Return")
+                wait_until(lambda: not d.find_windows("About Minnow Player"), 5, what="the box to close")
                 self.assertTrue(p.running())
 
 
