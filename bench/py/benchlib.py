@@ -35,12 +35,13 @@ from test_playback import open_file  # noqa: E402
 
 
 class Desktop(harness.Desktop):
-    """Xvfb (1280 x 1024) with openbox on the lowest free display (below 10 unless the machine
-    is crowded: mpv treats :10 and above as remote), a fresh home and runtime folder; torn down
-    on exit. Input, screenshots and window look-ups are the UI tests' own."""
+    """Xvfb (1280 x 1024 unless told) with openbox on the lowest free display (below 10 unless
+    the machine is crowded: mpv treats :10 and above as remote), a fresh home and runtime folder;
+    torn down on exit. Input, screenshots and window look-ups are the UI tests' own."""
 
-    def __init__(self, window_manager=True):
+    def __init__(self, window_manager=True, screen=(1280, 1024)):
         self.window_manager = window_manager
+        self.screen = screen
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="minnow-bench-")
 
@@ -48,7 +49,8 @@ class Desktop(harness.Desktop):
         # -displayfd: the server takes the lowest free display itself, so benchmarks running
         # side by side never share one.
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 f"{self.screen[0]}x{self.screen[1]}x24",
                                  "-nolisten", "tcp"], pass_fds=(write_end,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -7,7 +7,8 @@ read from the screen.
 
     bench/playback [--size WxH] [--rate FPS] [--seconds S] [--fullscreen]
 
-Defaults: 1280x720, 30 fps, 30 s, windowed. In full screen minnow gets Alt+Enter once the
+Defaults: 1280x720, 30 fps, 30 s, windowed. Windowed, the screen is 1280 x 1024 or larger, so
+that the window fits at the picture's own size. In full screen minnow gets Alt+Enter once the
 video window is up and mpv runs with --fs; both fill the 1280 x 1024 screen."""
 import argparse
 import os
@@ -122,7 +123,10 @@ def main():
     clip = Clip(parser.parse_args())
     chosen = players(clip.fullscreen)
     results = {name: [] for name, _ in chosen}
-    with Desktop() as d:
+    # Windowed, the screen holds the whole window at the picture's own size, as a user's would.
+    w, h = clip.size
+    screen = (1280, 1024) if clip.fullscreen else (max(1280, w + 64), max(1024, h + 64))
+    with Desktop(screen=screen) as d:
         for k in range(ROUNDS):
             order = chosen[k % len(chosen):] + chosen[:k % len(chosen)]
             for name, run in order:
@@ -143,9 +147,9 @@ def main():
         dropped = ", ".join(str(r["dropped"]) for r in rs)
         rows.append((name, f"{cpu:.2f}", f"{cpu / base:.2f}", f"{rss:.0f}", f"{rss / base_rss:.2f}", dropped,
                      presented))
-    w, h = clip.size
-    mode = "full screen on 1280 x 1024" if clip.fullscreen else "windowed"
-    print(f"\nPlayback of {w} x {h}, {clip.rate} fps, {clip.seconds} s ({clip.frames} frames), {mode}; "
+    mode = "full screen" if clip.fullscreen else "windowed"
+    print(f"\nPlayback of {w} x {h}, {clip.rate} fps, {clip.seconds} s ({clip.frames} frames), {mode} on a "
+          f"{screen[0]} x {screen[1]} screen; "
           f"{ROUNDS} rounds, medians")
     table(rows, ("player", "cpu s", f"x {base_name}", "peak MB", f"x {base_name}", "dropped (own count)",
                  "frames on screen"))

@@ -208,15 +208,17 @@ void ImageControl::ClearFrame() {
 }
 
 // The main loop repaints on every pass, but no pass runs while a message box, the file dialog
-// or a window move stands it still; the toolkit's own event handling keeps the pictures going
-// then. One repaint is queued at a time.
+// or a window move stands it still; then the toolkit's own event handling shows the pictures.
+// Only then: a repaint from here while the loop runs could take a second picture before the
+// first was painted (the paint request waits behind this call), losing every other one.
 void ImageControl::QueueRepaint() {
     if (repaintQueued_.exchange(true, std::memory_order_acq_rel)) return;
     QMetaObject::invokeMethod(
         this,
         [this] {
             repaintQueued_.store(false, std::memory_order_release);
-            RepaintIfNewFrame();
+            if (sincePassRepaint_.isValid() && sincePassRepaint_.elapsed() < kLoopStillMs) return;
+            TakeNewFrame();
         },
         Qt::QueuedConnection);
 }
@@ -228,6 +230,11 @@ void ImageControl::SetPlacement(int x, int y, int width, int height) {
 }
 
 void ImageControl::RepaintIfNewFrame() {
+    sincePassRepaint_.start();
+    TakeNewFrame();
+}
+
+void ImageControl::TakeNewFrame() {
     if (!frameArrived_.exchange(false, std::memory_order_acq_rel)) return;
     std::shared_ptr<const VideoFrame> frame;
     {
