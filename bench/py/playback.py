@@ -136,7 +136,8 @@ def main():
                 print(f"round {k + 1} {name}: cpu {r['cpu']:.2f} s, peak rss {r['rss']:.1f} MB, "
                       f"dropped {r['dropped']}, presented {w.get('presented')} (missing {w.get('missing')}, "
                       f"paints {w.get('paints')}, end {w.get('end')})", flush=True)
-    base_name = "mpv" if clip.fullscreen or "gst-play-1.0" not in results else "gst-play-1.0"
+    base_name = next((n for n in ("mpv" if clip.fullscreen else "gst-play-1.0", "gst-play-1.0", "mpv")
+                      if n in results), chosen[0][0])
     base = median([r["cpu"] for r in results[base_name]])
     base_rss = median([r["rss"] for r in results[base_name]])
     rows = []
