@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     platform::Toolkit toolkit(argc, argv);
     platform::PictureStore pictures;
     auto windows = platform::MakeWindowLayer(pictures);
-    auto media = platform::MakeGstMediaEngine();
+    auto media = platform::MakeMediaEngine();
     auto requesters = platform::MakeRequesters();
     auto desktop = platform::MakeDesktop();
     auto kernel = platform::MakeKernel();

@@ -1,10 +1,7 @@
-// The requesters of this platform: Qt's own message box and file dialog (not the desktop
-// portal's), so that they look and behave the same on every desktop.
+// The requesters of this platform: the message boxes and the open-file dialog.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/requesters.h"
 
@@ -12,11 +9,5 @@ namespace platform {
 
 // Made after the Toolkit; the caller owns it.
 std::unique_ptr<Requesters> MakeRequesters();
-
-// The open-file dialog's filter list in the toolkit's form: one "label (pattern pattern)" for
-// each complete "label|patterns" pair, in order, so that pair n is entry n - 1. "*.*" becomes
-// "*" (every file, names without a dot included); a pair without patterns gets "*"; a last
-// label without patterns is dropped.
-std::vector<std::string> QtNameFilters(const std::string& filters);
 
 }  // namespace platform

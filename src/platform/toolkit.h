@@ -13,4 +13,10 @@ class Toolkit {
     Toolkit& operator=(const Toolkit&) = delete;
 };
 
+// Calls atSafePoint on the toolkit's thread the next time its event loop finds fd readable:
+// a point between the program's operations where no lock of the toolkit or the display
+// library is held. The fault trap reports there what it caught on another thread. False
+// when there is no toolkit application (no safe points then).
+bool WatchSafePoint(int fd, void (*atSafePoint)());
+
 }  // namespace platform

@@ -62,7 +62,7 @@ class EngineTest : public ::testing::Test {
     bool WaitForPictureAfter(int seen, milliseconds limit = milliseconds(3000));
 
     RecordingOutput output;  // outlives the engine, which may still be playing into it
-    std::unique_ptr<platform::MediaEngine> engine = platform::MakeGstMediaEngine();
+    std::unique_ptr<platform::MediaEngine> engine = platform::MakeMediaEngine();
 };
 
 }  // namespace enginetest

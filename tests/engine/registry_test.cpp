@@ -62,7 +62,7 @@ TEST(Registry, InitialiseFailsWithoutPlayback) {
 
 TEST(RegistryChild, WithoutPlugins) {
     if (!InChild()) GTEST_SKIP();
-    EXPECT_FALSE(platform::MakeGstMediaEngine()->Initialise());
+    EXPECT_FALSE(platform::MakeMediaEngine()->Initialise());
     MarkChildDone();
 }
 
@@ -80,7 +80,7 @@ TEST(Registry, SoundKeepsRealTimeWithoutAutoaudiosink) {
 
 TEST(RegistryChild, WithoutAutoaudiosink) {
     if (!InChild()) GTEST_SKIP();
-    auto engine = platform::MakeGstMediaEngine();
+    auto engine = platform::MakeMediaEngine();
     ASSERT_TRUE(engine->Initialise());
     ASSERT_TRUE(engine->Load(PathOf(Medium::Wav)));
     Clock::time_point start = Clock::now();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/requesters_factory.h"
+#include "platform/qt/requesters_qt.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Internal to the fault trap: the stack snapshot taken in the signal handler, the walk over
-// it, and the toolkit's safe point.
+// it.
 #pragma once
 
 #include <ucontext.h>
@@ -30,9 +30,5 @@ void TakeSnapshot(const ucontext_t& context, StackSnapshot& snapshot);
 // return addresses into frames and returns their count (0 when not even the first frame could
 // be had). Not async-signal-safe: allocates and opens files.
 int WalkStack(const StackSnapshot& snapshot, std::uintptr_t* frames, int maxFrames);
-
-// Calls atSafePoint on the toolkit's thread the next time its event loop finds fd readable.
-// False when there is no toolkit application (no safe points then).
-bool WatchSafePoint(int fd, void (*atSafePoint)());
 
 }  // namespace platform::fault_trap_detail

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/fault_trap.h"
-#include "platform/fault_trap_internal.h"
+#include "platform/posix/fault_trap_internal.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
-#include "platform/error_window_x11.h"
-#include "platform/x11_input.h"
+#include "platform/x11/error_window_x11.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform::error_window_x11 {
 

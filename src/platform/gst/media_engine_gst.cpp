@@ -1,4 +1,4 @@
-#include "platform/media_engine_gst.h"
+#include "platform/gst/media_engine_gst.h"
 
 #include <gst/audio/streamvolume.h>
 #include <gst/video/video.h>
@@ -674,6 +674,6 @@ GstBusSyncReply GstMediaEngine::NoteBusMessage(GstBus*, GstMessage* message, gpo
     return GST_BUS_DROP;
 }
 
-std::unique_ptr<MediaEngine> MakeGstMediaEngine() { return std::make_unique<GstMediaEngine>(); }
+std::unique_ptr<MediaEngine> MakeMediaEngine() { return std::make_unique<GstMediaEngine>(); }
 
 }  // namespace platform

@@ -18,8 +18,8 @@
 #include <map>
 
 #include "platform/error_window.h"
-#include "platform/error_window_x11.h"
 #include "platform/fault_trap.h"
+#include "platform/x11/error_window_x11.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/x11_input.h"
+#include "platform/x11/x11_input.h"
 
 #include "platform/pointer_watch_qt.h"
 

@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "platform/event_codes.h"
-#include "platform/qt_widgets.h"
+#include "platform/qt/qt_widgets.h"
 #include "platform/window_layer_factory.h"
-#include "platform/x11_input.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt_widgets.h"
+#include "platform/qt/qt_widgets.h"
 
 #include "platform/event_codes.h"
 

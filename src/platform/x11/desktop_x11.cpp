@@ -19,7 +19,7 @@
 #include <xcb/xproto.h>
 
 #include "platform/desktop_factory.h"
-#include "platform/x11_input.h"
+#include "platform/x11/x11_input.h"
 
 namespace platform {
 

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include "platform/error_window_x11.h"
-#include "platform/fault_trap_internal.h"
+#include "platform/toolkit.h"
+#include "platform/x11/error_window_x11.h"
 
-namespace platform::fault_trap_detail {
+namespace platform {
 
 bool WatchSafePoint(int fd, void (*atSafePoint)()) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -19,4 +19,4 @@ bool WatchSafePoint(int fd, void (*atSafePoint)()) {
     return true;
 }
 
-}  // namespace platform::fault_trap_detail
+}  // namespace platform

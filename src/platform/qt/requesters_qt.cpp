@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/requesters_qt.h"
 #include "platform/requesters_factory.h"
 
 namespace platform {

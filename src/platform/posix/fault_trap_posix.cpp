@@ -14,7 +14,8 @@
 #include <cstdint>
 
 #include "platform/fault_trap.h"
-#include "platform/fault_trap_internal.h"
+#include "platform/posix/fault_trap_internal.h"
+#include "platform/toolkit.h"
 
 namespace platform {
 
@@ -291,7 +292,7 @@ bool InstallFaultTrap(int stallLimit) {
     if (installed) {
         // The toolkit may have come up since.
         if (!haveSafePoint.load() && safePointPipe[0] >= 0)
-            haveSafePoint.store(fault_trap_detail::WatchSafePoint(safePointPipe[0], AtSafePoint));
+            haveSafePoint.store(WatchSafePoint(safePointPipe[0], AtSafePoint));
         return true;
     }
     uiThread = gettid();
@@ -300,7 +301,7 @@ bool InstallFaultTrap(int stallLimit) {
     InstallAlternateStack();
     StartWatchdog();
     if (pipe2(safePointPipe, O_CLOEXEC | O_NONBLOCK) == 0)
-        haveSafePoint.store(fault_trap_detail::WatchSafePoint(safePointPipe[0], AtSafePoint));
+        haveSafePoint.store(WatchSafePoint(safePointPipe[0], AtSafePoint));
     struct sigaction action {};
     action.sa_sigaction = OnFault;
     // SA_NODEFER: a fault inside the handler must reach it again (and end the process)

@@ -1,0 +1,2 @@
+// An interface that depends on a subsystem above it.
+#include "player/playback.h"

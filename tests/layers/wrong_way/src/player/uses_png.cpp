@@ -1,0 +1,2 @@
+// A subsystem file that decodes pictures itself.
+#include <png.h>

@@ -1,0 +1,2 @@
+// A subsystem file that reaches past the platform's interfaces.
+#include <X11/Xlib.h>
