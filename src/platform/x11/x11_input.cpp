@@ -1,6 +1,6 @@
 #include "platform/x11/x11_input.h"
 
-#include "platform/pointer_watch_qt.h"
+#include "platform/x11/pointer_watch.h"
 
 #include <QGuiApplication>
 
@@ -31,7 +31,7 @@ struct PointerState {
 std::optional<PointerState> QueryPointer() {
     Display* display = XDisplay();
     if (!display) return std::nullopt;
-    qt::PointerWatch& watch = qt::PointerWatch::Instance();
+    PointerWatch& watch = PointerWatch::Instance();
     if (auto known = watch.Read()) return PointerState{known->x, known->y, 0, 0};
     using Clock = std::chrono::steady_clock;
     static Clock::time_point sampledAt;

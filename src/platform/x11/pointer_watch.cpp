@@ -1,10 +1,10 @@
-#include "platform/pointer_watch_qt.h"
+#include "platform/x11/pointer_watch.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
-namespace platform::qt {
+namespace platform::x11 {
 
 PointerWatch& PointerWatch::Instance() {
     static PointerWatch* watch = new PointerWatch;  // lives as long as the application
@@ -53,4 +53,4 @@ bool PointerWatch::eventFilter(QObject* object, QEvent* event) {
     return false;
 }
 
-}  // namespace platform::qt
+}  // namespace platform::x11

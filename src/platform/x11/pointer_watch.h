@@ -1,4 +1,4 @@
-// Internal to the Qt backend: the pointer as the toolkit's own events tell it (enter, motion,
+// Internal to the X11 backend: the pointer as the toolkit's own events tell it (enter, motion,
 // presses, leave), so that the main loop's poll needs no round trip to the X server on every
 // pass. While the pointer is in one of our windows, its position is that of the latest event.
 // Once it has gone out and one reading from the server (Fix) found no button held, it is away:
@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace platform::qt {
+namespace platform::x11 {
 
 class PointerWatch final : public QObject {
   public:
@@ -40,4 +40,4 @@ class PointerWatch final : public QObject {
     bool needsFix_ = true;  // crossed since the last reading from the server
 };
 
-}  // namespace platform::qt
+}  // namespace platform::x11
