@@ -34,11 +34,20 @@ class Clip:
         self.timeout = str(2 * self.seconds + 30)
 
 
-def timed(d, args, extra_env, clip, name):
+def letterbox(clip, screen=(1280, 1024)):
+    """Where a player that keeps the aspect ratio shows the picture in full screen."""
+    w, h = clip.size
+    scale = min(screen[0] / w, screen[1] / h)
+    pw, ph = round(w * scale), round(h * scale)
+    return f"{(screen[0] - pw) // 2},{(screen[1] - ph) // 2},{pw},{ph}"
+
+
+def timed(d, args, extra_env, clip, name, rect=None):
     """Runs a player under frame_watch and /usr/bin/time: CPU, peak RSS, the watch."""
     times = os.path.join(d.tmp, f"{name}.time")
     env = dict(d.env, **extra_env)
-    watch = subprocess.run([FRAME_WATCH, "--last", str(clip.last), "--timeout", clip.timeout, "--",
+    where = ["--rect", rect] if rect else []
+    watch = subprocess.run([FRAME_WATCH, "--last", str(clip.last), "--timeout", clip.timeout] + where + ["--",
                             "/usr/bin/time", "-f", "%U %S %M %e", "-o", times] + args,
                            env=env, capture_output=True, text=True)
     user, sys_, rss_kb, wall = open(times).read().split()[-4:]
@@ -59,7 +68,7 @@ def mpv(d, clip):
     drops = os.path.join(d.tmp, "mpv.drops")
     r = timed(d, ["mpv", "--no-config", "--vo=x11", "--really-quiet"] + (["--fs"] if clip.fullscreen else []) +
               [f"--script={os.path.join(BENCH_DIR, 'py', 'mpv_drops.lua')}", clip.path],
-              {"BENCH_MPV_DROPS": drops}, clip, "mpv")
+              {"BENCH_MPV_DROPS": drops}, clip, "mpv", letterbox(clip) if clip.fullscreen else None)
     counts = dict(line.split() for line in open(drops)) if os.path.exists(drops) else {}
     r["dropped"] = sum(int(v) for v in counts.values()) if counts else None
     if os.path.exists(drops):
@@ -69,7 +78,7 @@ def mpv(d, clip):
 
 def ffplay(d, clip):
     r = timed(d, ["ffplay", "-autoexit", "-loglevel", "info"] + (["-fs"] if clip.fullscreen else []) + [clip.path],
-              {}, clip, "ffplay")
+              {}, clip, "ffplay", letterbox(clip) if clip.fullscreen else None)
     found = re.findall(r"fd=\s*(\d+)", r["stderr"])
     r["dropped"] = int(found[-1]) if found else None
     return r
