@@ -141,10 +141,10 @@ def main():
             for name, run in order:
                 r = run(d, clip)
                 results[name].append(r)
-                w = r["watch"]
+                seen = r["watch"]
                 print(f"round {k + 1} {name}: cpu {r['cpu']:.2f} s, peak rss {r['rss']:.1f} MB, "
-                      f"dropped {r['dropped']}, presented {w.get('presented')} (missing {w.get('missing')}, "
-                      f"paints {w.get('paints')}, end {w.get('end')})", flush=True)
+                      f"dropped {r['dropped']}, presented {seen.get('presented')} (missing {seen.get('missing')}, "
+                      f"paints {seen.get('paints')}, end {seen.get('end')})", flush=True)
     base_name = next((n for n in ("mpv" if clip.fullscreen else "gst-play-1.0", "gst-play-1.0", "mpv")
                       if n in results), chosen[0][0])
     base = median([r["cpu"] for r in results[base_name]])
