@@ -145,5 +145,32 @@ class VideoWindowTest(unittest.TestCase):
                 self.assertTrue(p.running())
 
 
+    def test_another_window_in_front_leaves_full_screen(self):
+        """The foreground check sees the window manager's active window change."""
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=30)
+            with Player(d) as p:
+                transport = wait_transport(d)
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                centred = ((SCREEN[0] - 328) // 2, (SCREEN[1] - 259) // 2, 328, 259)
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the centred window")
+                for attempt in range(2):  # twice: the second change must be seen as well
+                    d.xdotool("windowactivate", "--sync", video, check=False)
+                    d.key("alt+Return")
+                    wait_until(lambda: d.geometry(video) == (0, 0, *SCREEN), 5, what="full screen")
+                    time.sleep(0.5)
+                    other = subprocess.Popen(["xmessage", f"in front {attempt}"],
+                                             env=d.env)
+                    try:
+                        shown = wait_until(lambda: d.find_windows("xmessage"), 5, what="the other window")
+                        d.xdotool("windowactivate", "--sync", shown[0], check=False)
+                        wait_until(lambda: d.geometry(video) == centred, 5, what="the window back")
+                    finally:
+                        other.terminate()
+                        other.wait(5)
+                self.assertTrue(p.running())
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
