@@ -46,7 +46,7 @@ void BM_ApplyConvolution(benchmark::State& state) {
     const platform::PictureNumber frame = minnow::PaintFramePicture(setup.t.app);
     for (auto _ : state) {
         const platform::PictureNumber soft =
-            minnow::ApplyConvolution(setup.t.pictures, frame, 1, 1, 1, 1, 16, 1, 1, 1, 1, 24);
+            minnow::ApplyConvolution(setup.t.pictures, frame, minnow::SofteningKernel);
         benchmark::DoNotOptimize(soft);
         setup.t.pictures.Free(soft);
     }

@@ -3,8 +3,10 @@
 # - Only a backend folder, src/platform/<backend>/, includes a toolkit, media, X, debug-info,
 #   PNG or Windows header, or a backend folder's own header.
 # - Nothing under src/platform/ includes a header of the subsystems (shell/, player/, video/,
-#   errordialog/).
+#   errordialog/, session/).
+# - The include graph between our files has no cycle.
 # Fails with the offending lines, so a wrong-way include stops the build before it compiles.
+cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: ROOT is not set")
 endif()
@@ -20,7 +22,7 @@ set(toolkit_headers
 list(JOIN toolkit_headers "|" toolkit_alternatives)
 set(toolkit_include "^[ \t]*#[ \t]*include[ \t]*[<\"](${toolkit_alternatives})[>\"]")
 set(backend_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/[a-z0-9_]+/")
-set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](shell|player|video|errordialog)/")
+set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](shell|player|video|errordialog|session)/")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
@@ -41,6 +43,70 @@ foreach(relative IN LISTS sources)
       string(APPEND faults "\n  ${relative}: ${line}   (the platform never sees the subsystems)")
     endif()
   endforeach()
+endforeach()
+
+# --- no cycle: every file's quoted includes, resolved from src/ or beside the file ---------
+set(quoted_include "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+foreach(relative IN LISTS sources)
+  string(MAKE_C_IDENTIFIER "${relative}" id)
+  set(includes_${id} "")
+  set(included_by_${id} "")
+endforeach()
+foreach(relative IN LISTS sources)
+  string(MAKE_C_IDENTIFIER "${relative}" id)
+  get_filename_component(folder ${relative} DIRECTORY)
+  file(STRINGS ${ROOT}/${relative} lines REGEX "${quoted_include}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "${quoted_include}.*" "\\1" name "${line}")
+    if(EXISTS ${ROOT}/src/${name})
+      set(target src/${name})
+    elseif(EXISTS ${ROOT}/${folder}/${name})
+      set(target ${folder}/${name})
+    else()
+      continue()  # generated or a system header in quotes
+    endif()
+    string(MAKE_C_IDENTIFIER "${target}" target_id)
+    list(APPEND includes_${id} ${target})
+    list(APPEND included_by_${target_id} ${relative})
+  endforeach()
+endforeach()
+
+# Peel off files that include nothing left, then files nothing left includes: what remains
+# lies on a cycle.
+set(remaining ${sources})
+foreach(edges IN ITEMS includes included_by)
+  set(peeled TRUE)
+  while(peeled)
+    set(peeled FALSE)
+    set(kept "")
+    foreach(relative IN LISTS remaining)
+      string(MAKE_C_IDENTIFIER "${relative}" id)
+      set(held FALSE)
+      foreach(other IN LISTS ${edges}_${id})
+        if(other IN_LIST remaining)
+          set(held TRUE)
+          break()
+        endif()
+      endforeach()
+      if(held)
+        list(APPEND kept ${relative})
+      else()
+        set(peeled TRUE)
+      endif()
+    endforeach()
+    set(remaining ${kept})
+  endwhile()
+endforeach()
+foreach(relative IN LISTS remaining)
+  string(MAKE_C_IDENTIFIER "${relative}" id)
+  set(on_cycle "")
+  foreach(other IN LISTS includes_${id})
+    if(other IN_LIST remaining)
+      list(APPEND on_cycle ${other})
+    endif()
+  endforeach()
+  list(JOIN on_cycle ", " on_cycle)
+  string(APPEND faults "\n  ${relative} includes ${on_cycle}   (an include cycle)")
 endforeach()
 
 if(faults)

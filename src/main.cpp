@@ -4,9 +4,11 @@
 #include "platform/media_engine_factory.h"
 #include "platform/picture_store.h"
 #include "platform/requesters_factory.h"
+#include "platform/session_factory.h"
 #include "platform/toolkit.h"
 #include "platform/window_layer_factory.h"
 #include "player/eventloop.h"
+#include "session/session_link.h"
 #include "shell/app.h"
 #include "shell/startup.h"
 
@@ -19,11 +21,26 @@ int main(int argc, char** argv) {
     auto desktop = platform::MakeDesktop();
     auto kernel = platform::MakeKernel();
 
+    // Static, not on main's stack: the fault handler and the toolkit's callbacks reach it until
+    // the process ends, and every way out ends the process without unwinding main.
     static minnow::App app{
-        {*windows, pictures, *media, *requesters, *desktop, *kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = *windows,
+                     .pictures = pictures,
+                     .media = *media,
+                     .requesters = *requesters,
+                     .desktop = *desktop,
+                     .kernel = *kernel},
+    };
     app.identity.siteUrl = MINNOW_SITE_URL;
 
     minnow::RunStartup(app);
+    // On the bus only once this copy is the one that runs and its windows are up.
+    auto remote = platform::MakeMediaRemote("minnow", app.identity.productName, "minnow");
+    auto busScreenSaver = platform::MakeBusScreenSaverInhibitor();
+    auto xScreenSaver = platform::MakeXScreenSaverInhibitor();
+    static minnow::SessionLink session{*remote, {busScreenSaver.get(), xScreenSaver.get()}};
+    app.session = &session;
+
     minnow::RunMainLoop(app);
     minnow::OrderlyShutdown(app);
 }

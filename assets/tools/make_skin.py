@@ -617,13 +617,14 @@ def ellipse(cx, cy, rx, ry):
     return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 < 1
 
 
-def bubble(c, cx, cy, r, back):
-    ring = lambda x, y: r - 0.95 < math.hypot(x - cx, y - cy) < r
-    inner = lambda x, y: math.hypot(x - cx, y - cy) < r - 0.95
+def bubble(c, cx, cy, r, back, k=1.0):
+    """k: the scale of the picture against 64 units (the ring's width and the glint's)."""
+    ring = lambda x, y: r - 0.95 * k < math.hypot(x - cx, y - cy) < r
+    inner = lambda x, y: math.hypot(x - cx, y - cy) < r - 0.95 * k
     box = (int(cx - r - 1), int(cy - r - 1), int(cx + r + 1), int(cy + r + 1))
     c.fill_shape(inner, lighter(back, 0.25), *box)
     c.fill_shape(ring, (246, 250, 255), *box)
-    c.fill_shape(lambda x, y: math.hypot(x - cx + r * 0.38, y - cy + r * 0.38) < 0.55,
+    c.fill_shape(lambda x, y: math.hypot(x - cx + r * 0.38, y - cy + r * 0.38) < 0.55 * k,
                  (255, 255, 255), *box)
 
 
@@ -742,36 +743,55 @@ def title_picture(text):
 # --- icon --------------------------------------------------------------------------------
 
 
-def icon():
-    """64 x 64: the minnow on a rounded tile of water, transparent outside the tile."""
+def icon(size=64):
+    """size x size (drawn in 64 units): the minnow on a rounded tile of water, transparent
+    outside the tile."""
+    k = size / 64.0
+
     def tile(inset):
         r = 12.0 - inset
         lo, hi = inset + r, 64 - inset - r
 
         def inside(x, y):
+            x, y = x / k, y / k
             dx = max(lo - x, 0, x - hi)
             dy = max(lo - y, 0, y - hi)
             return dx * dx + dy * dy < r * r
 
         return inside
 
-    c = Canvas(64, 64, OUTLINE)
-    alpha = Canvas(64, 64, (0, 0, 0))
+    c = Canvas(size, size, OUTLINE)
+    alpha = Canvas(size, size, (0, 0, 0))
     alpha.fill_shape(tile(0), (255, 255, 255))
-    water = Canvas(64, 64)
-    water.vgradient(0, 0, 63, 63, (160, 214, 236), (28, 100, 128))
+    water = Canvas(size, size)
+    water.vgradient(0, 0, size - 1, size - 1, (160, 214, 236), (28, 100, 128))
     c.fill_shape(tile(1.0), lambda x, y: water.get(int(x), int(y)))
     # A light rim that fades out down the sides.
-    c.fill_shape(lambda x, y: tile(1.0)(x, y) and not tile(2.0)(x, y) and y < 40,
-                 lambda x, y: mix((222, 244, 250), water.get(int(x), int(y)), y / 40.0))
-    sand = lambda x, y: tile(1.0)(x, y) and y > 54 + 1.5 * math.sin(x * 0.3)
-    c.fill_shape(sand, (92, 150, 172), 0, 44, 63, 63)
-    Minnow().draw(c, 34.5, 33.0, 1.2)
-    bubble(c, 55.0, 16.0, 3.0, (116, 186, 214))
-    bubble(c, 50.0, 7.5, 2.2, (136, 200, 228))
+    c.fill_shape(lambda x, y: tile(1.0)(x, y) and not tile(2.0)(x, y) and y / k < 40,
+                 lambda x, y: mix((222, 244, 250), water.get(int(x), int(y)), y / k / 40.0))
+    sand = lambda x, y: tile(1.0)(x, y) and y / k > 54 + 1.5 * math.sin(x / k * 0.3)
+    c.fill_shape(sand, (92, 150, 172), 0, int(44 * k), size - 1, size - 1)
+    # Larger tiles test only around the fish: the same pixels, in far less time.
+    fish_box = None if size == 64 else (int(10 * k), int(18 * k), int(60 * k), int(48 * k))
+    Minnow().draw(c, 34.5 * k, 33.0 * k, 1.2 * k, fish_box)
+    bubble(c, 55.0 * k, 16.0 * k, 3.0 * k, (116, 186, 214), k)
+    bubble(c, 50.0 * k, 7.5 * k, 2.2 * k, (136, 200, 228), k)
     out = c.img.convert("RGBA")
     out.putalpha(alpha.img.convert("L"))
     return out
+
+
+# The sizes of the icon in the desktop's icon theme: 64 is the one drawn at its own units,
+# 128 and 256 are drawn at their size, the small ones are cut down from 256.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def icons():
+    drawn = {64: icon(64), 128: icon(128), 256: icon(256)}
+    for size in ICON_SIZES:
+        if size not in drawn:
+            drawn[size] = drawn[256].resize((size, size), Image.LANCZOS)
+    return drawn
 
 
 DESKTOP_ENTRY = """[Desktop Entry]
@@ -857,7 +877,11 @@ def main():
     for name in sorted(os.listdir(SKIN)):
         if name.endswith(".png") and name not in written:
             os.remove(os.path.join(SKIN, name))
-    save_png(icon(), os.path.join(ASSETS, "minnow.png"))
+    for size, picture in icons().items():
+        if size == 64:
+            save_png(picture, os.path.join(ASSETS, "minnow.png"))
+        else:
+            save_png(picture, os.path.join(ASSETS, "icons", "minnow-%d.png" % size))
     with open(os.path.join(ASSETS, "minnow.desktop"), "w") as f:
         f.write(DESKTOP_ENTRY)
     print("wrote %d skin pictures, 3 brushes, the icon and the desktop entry" % len(pictures))

@@ -3,6 +3,7 @@
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/enumerations.h"
+#include "shell/text.h"
 
 namespace minnow {
 
@@ -40,16 +41,11 @@ void CreateControls(platform::ErrorWindow& window, const ErrorDialogCaptions& ca
     }
     window.CreateFlatButton(Number(ContinueButton), 270, ButtonTop, ButtonWidth, ButtonHeight,
                             captions.continueCaption);
-    window.EnableControl(Number(ContinueButton), false);
-    window.EnableControl(Number(SendBugReportButton), false);
+    window.EnableControl(Number(ContinueButton), platform::ControlState::Disabled);
+    window.EnableControl(Number(SendBugReportButton), platform::ControlState::Disabled);
 }
 
 }  // namespace
-
-std::string FileNamePart(std::string_view path) {
-    const auto separator = path.find_last_of("/\\");
-    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
-}
 
 void ShowErrorDialog(App& app, platform::ErrorWindow& window, const ErrorDialogCaptions& captions,
                      const std::string& title, const std::string& message,

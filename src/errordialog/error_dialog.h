@@ -28,9 +28,6 @@ enum class ErrorDialogControl : int {
     SendBugReportButton = 5,
 };
 
-// The file-name part of a path: what follows the last '/' or '\'.
-std::string FileNamePart(std::string_view path);
-
 // Opens the dialog in the window with the title as caption and the message (every "%file%"
 // replaced by the program's file name) above the report, then waits: End or a close request
 // for any of the program's windows ends the program; everything else is ignored. Ends the

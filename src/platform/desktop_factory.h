@@ -1,6 +1,6 @@
-// The desktop of this platform: X11 (EWMH) through the toolkit's own X connection. Without an
-// X display (the offscreen platform) there is no panel, and the panel and foreground calls
-// only touch the program's own windows.
+// Makes the desktop service. Each backend that provides one defines MakeDesktop; the build
+// links exactly one. Where the backend finds no desktop panel (or no display at all), the
+// panel calls do nothing and the foreground calls touch only the program's own windows.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+enum class ControlState { Disabled, Enabled };
+
 struct ErrorWindowEvent {
     enum class Kind {
         ControlClick,  // a click (or its keyboard mnemonic) on one of the window's buttons
@@ -45,7 +47,7 @@ class ErrorWindow {
     virtual void CreateFlatButton(int control, int x, int y, int width, int height,
                                   const std::string& caption) = 0;
     // A disabled control is greyed and reports no clicks.
-    virtual void EnableControl(int control, bool enabled) = 0;
+    virtual void EnableControl(int control, ControlState state) = 0;
 
     // Shows the window above all others without taking the keyboard focus. From then on the
     // program's other windows take no input (close requests still count) and its timers stand

@@ -24,3 +24,10 @@ inline constexpr std::uint32_t LeftHeld = 1;
 inline constexpr std::uint32_t RightHeld = 2;
 
 }  // namespace platform::events
+
+// Key codes of a KeyDown event's wparam (Windows virtual-key numbers).
+namespace platform::keys {
+
+inline constexpr std::uint32_t Space = 32;
+
+}  // namespace platform::keys

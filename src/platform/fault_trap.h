@@ -1,8 +1,8 @@
 // The fault trap: turns a fault of the process (an access violation, a division by zero, an
-// invalid instruction, a stack overflow, or such a signal sent by another process) into a
-// FaultRecord carrying the Windows exception code of the fault table, and hands it to the one
-// registered handler, always on the user-interface thread (the thread that installed the
-// trap). The handler is expected never to return.
+// invalid instruction, a stack overflow, an abort, or such a signal sent by another process)
+// into a FaultRecord carrying the Windows exception code of the fault table, and hands it to
+// the one registered handler, always on the user-interface thread (the thread that installed
+// the trap). The handler is expected never to return.
 //
 // Where the handler runs:
 // - a fault of the user-interface thread: at once, inside the signal handler, on an alternate
@@ -11,6 +11,11 @@
 //   at the next safe point of the toolkit's event loop on the user-interface thread, where
 //   no lock of the toolkit or the display library is held; if that loop does not come round
 //   within a second, by interrupting the user-interface thread as for its own fault.
+//
+// Every thread started through pthread_create, by us or by any library, gets an alternate
+// signal stack of its own, so a stack overflow on any thread reaches the trap.
+//
+// SIGTERM, SIGINT and SIGHUP are requests to quit, not faults: see SetQuitHandler.
 //
 // Guarantees, whatever the handler does:
 // - a fault while a fault is being handled (a second fault on any thread, or a fault inside
@@ -28,6 +33,8 @@ namespace platform {
 
 // Windows exception codes the trap produces.
 namespace fault_code {
+// abort(), std::terminate and the C library's own checks end here (no table entry).
+inline constexpr std::uint32_t FatalAppExit = 0x40000015;
 inline constexpr std::uint32_t Breakpoint = 0x80000003;
 inline constexpr std::uint32_t SingleStep = 0x80000004;
 inline constexpr std::uint32_t AccessViolation = 0xC0000005;
@@ -76,16 +83,32 @@ struct FaultRecord {
 // does). A plain function: it can reach only what the program made reachable beforehand.
 using FaultHandlerFunction = void (*)(const FaultRecord& record);
 
-// Installs the trap for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGTRAP with an alternate signal
-// stack for the calling thread, which becomes the thread handlers run on. Call it on the
-// user-interface thread before anything else can fault; safe points need the toolkit's
-// application object, so call it (again) once that exists. Repeated calls only add the safe
-// point and keep the first stall limit. Returns false when the signal handlers cannot be
-// installed. Until a handler is set, a fault takes the system's default action.
+// Installs the trap for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP and SIGABRT, and the quit
+// requests SIGTERM, SIGINT and SIGHUP, with an alternate signal stack for the calling thread,
+// which becomes the thread handlers run on. Call it on the user-interface thread before
+// anything else can fault; safe points need the toolkit's application object, so call it
+// (again) once that exists. Repeated calls only add the safe point and keep the first stall
+// limit. Returns false when the signal handlers cannot be installed. Until a handler is set,
+// a fault takes the system's default action.
 bool InstallFaultTrap(int stallLimitMs = 10000);
 
 // Registers the handler (replacing an earlier one); nullptr unregisters.
 void SetFaultHandler(FaultHandlerFunction handler);
+
+// Called on a quit request; must not return (the process ends with code 0 if it does).
+using QuitHandlerFunction = void (*)();
+
+// Registers the handler for SIGTERM, SIGINT and SIGHUP (nullptr: the system's default action).
+// It runs at the user-interface thread's next safe point, also while a fault is handled;
+// when none comes within a second, or the handler has not ended the process within the stall
+// limit, the process ends with code 0. Without a toolkit (no safe points) a quit request
+// ends the process at once with code 0.
+void SetQuitHandler(QuitHandlerFunction handler);
+
+// True from the moment the trap takes a fault until the process ends. From then on another
+// thread may be parked by the trap, holding whatever locks it held when it faulted: the way
+// out must not wait on any of them (no media pipeline teardown, no flushing of streams).
+bool FaultTrapped();
 
 // Tells the trap's watchdog that the handler is still making progress. Cheap; call it from
 // every turn of a wait loop inside the handler.

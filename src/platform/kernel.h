@@ -28,7 +28,8 @@ class Kernel {
     // True when path names a regular file of this user, not a link: one this program may
     // have written at an earlier start, never one another user planted there.
     virtual bool OwnsFile(const std::string& path) = 0;
-    // Releases what the process holds and ends it with exit code 0.
+    // Releases what the process holds and ends it with exit code 0. After a fault
+    // (FaultTrapped) it flushes no stream: the faulted thread may hold a stream's lock.
     [[noreturn]] virtual void EndProcess() = 0;
 };
 

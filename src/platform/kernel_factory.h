@@ -1,4 +1,5 @@
-// The kernel services of this platform (POSIX: Linux).
+// Makes the kernel services. Each backend that provides them defines MakeKernel; the build
+// links exactly one.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
-// The media engine of this platform (on Linux: GStreamer playbin).
+// Makes the media engine. Each backend that provides one defines MakeMediaEngine; the build
+// links exactly one.
 #pragma once
 
 #include <memory>
@@ -7,9 +8,9 @@
 
 namespace platform {
 
-// A new engine holding no medium. Call Initialise() once before anything else; it fails when
-// GStreamer or one of the elements the engine needs is missing. The engine may be destroyed
-// with a medium loaded (that frees it).
+// A new engine holding no medium; never nullptr. Call Initialise() once before anything else;
+// it fails when the media framework or one of the parts the engine needs is missing. The engine may
+// be destroyed with a medium loaded (that frees it).
 std::unique_ptr<MediaEngine> MakeMediaEngine();
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The picture store: numbered pictures in memory, 2D drawing on them, the font table and
-// pattern brushes. Real in every build (tests included): it is memory and pixels.
+// pattern brushes. Real in every build (tests included): it is memory and pixels. One
+// backend implements it (its Impl), the same that implements the window layer.
 //
 // Pictures are 32-bit opaque RGB of any size >= 1 x 1. Numbers are the caller's; putting a
 // picture under a number that holds one replaces and frees the earlier one. Drawing on a
@@ -25,8 +26,8 @@ class PictureStore {
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
-    // Decodes a PNG (8-bit truecolour, with or without alpha) with libpng from memory and
-    // files it under the number. Returns false and leaves the number as it was on bad data.
+    // Decodes a PNG (8-bit truecolour, with or without alpha) from memory and files it under
+    // the number. Returns false and leaves the number as it was on bad data.
     bool LoadPng(PictureNumber number, std::span<const std::uint8_t> png);
     // Creates a picture filled with black. Returns false when it cannot be allocated (the
     // number then holds nothing).
@@ -70,8 +71,8 @@ class PictureStore {
     bool BrushExists(BrushId brush) const;
     int BrushCount() const;
 
-    // For the toolkit backend only: the opaque image behind a picture or brush
-    // (a QImage*), nullptr when absent.
+    // For the backend that implements the store only: its own image object behind a picture
+    // or brush, which its window layer draws; nullptr when absent. Opaque to everyone else.
     const void* NativeImage(PictureNumber number) const;
     const void* NativeBrushImage(BrushId brush) const;
     // Changes whenever a brush id is made, so a window can tell its background was replaced.

@@ -1,4 +1,5 @@
-// The requesters of this platform: the message boxes and the open-file dialog.
+// Makes the requesters: the message boxes and the open-file dialog. Each backend that
+// provides them defines MakeRequesters; the build links exactly one.
 #pragma once
 
 #include <memory>
@@ -7,7 +8,7 @@
 
 namespace platform {
 
-// Made after the Toolkit; the caller owns it.
+// Made after the Toolkit; never nullptr; the caller owns it.
 std::unique_ptr<Requesters> MakeRequesters();
 
 }  // namespace platform

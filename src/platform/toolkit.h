@@ -6,7 +6,10 @@ namespace platform {
 
 class Toolkit {
   public:
-    // argv must outlive the toolkit.
+    // Hands the toolkit the program's name (argv[0]) and nothing else of the command line;
+    // argc and argv are left as they are. argv[0] must outlive the toolkit. The windows go
+    // to an X display (in a Wayland session through Xwayland); where none answers, says so
+    // on standard error and ends the process with exit code 0.
     Toolkit(int& argc, char** argv);
     ~Toolkit();
     Toolkit(const Toolkit&) = delete;

@@ -1,7 +1,9 @@
 // The program's version block: a standard VS_VERSIONINFO structure (UTF-16LE keys and
 // values, 32-bit aligned nodes, VS_FIXEDFILEINFO, StringFileInfo and VarFileInfo), written
-// at build time and stored in the ELF section ".minnow_version" of the executable, and the
-// calls that read it back, shaped like those of the Windows version library.
+// at build time and stored in the executable (an ELF build keeps it in the section
+// ".minnow_version"), and the calls that read it back, shaped like those of the Windows
+// version library. The format is plain C++ (platform/common/); reading it out of a file is
+// the backend's (platform/posix/ for ELF).
 //
 // Plain C++ with no toolkit types, so the shell may call it directly. Every reader is safe on
 // any input: a length that points outside the data means "not found", never a read beyond it.

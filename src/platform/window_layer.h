@@ -43,6 +43,11 @@ enum class WindowStyle {
 };
 
 enum class CursorShape { Arrow, Hand, Hidden };
+enum class Visibility { Hidden, Shown };
+enum class FullScreenState { Off, On };
+enum class ButtonMotion { Release, Press };
+// What assistive technology is told a control is.
+enum class AccessibleRole { Button, Slider, Text };
 enum class MouseButton { Left = 1, Right = 2 };
 
 struct SeekBarBrushes {
@@ -88,9 +93,9 @@ class WindowLayer {
     virtual void StartSystemMove(int window) = 0;
     virtual void StartSystemResize(int window) = 0;
     virtual NativeHandle WindowHandle(int window) = 0;
-    // Asks the window manager to show the window above every panel (on) or as a plain
-    // window again (off); the geometry set with SetClientGeometry stays the caller's.
-    virtual void SetFullScreenState(int window, bool on) = 0;
+    // Asks the window manager to show the window above every panel (On) or as a plain
+    // window again (Off); the geometry set with SetClientGeometry stays the caller's.
+    virtual void SetFullScreenState(int window, FullScreenState state) = 0;
 
     // --- controls ------------------------------------------------------------------------
     // An image control draws its picture unscaled at 0,0 and takes the picture's size; with
@@ -106,7 +111,7 @@ class WindowLayer {
     virtual void SetSeekBarRange(int control, int minimum, int maximum) = 0;
     virtual void SetSeekBarPosition(int control, int position) = 0;
     virtual int SeekBarPosition(int control) = 0;
-    virtual void ShowControl(int control, bool shown) = 0;
+    virtual void ShowControl(int control, Visibility visibility) = 0;
     virtual void MoveControl(int control, int x, int y, int width, int height) = 0;
     virtual bool ControlExists(int control) = 0;
     virtual Rect ControlScreenRect(int control) = 0;
@@ -137,11 +142,27 @@ class WindowLayer {
     // The physical button's state, over any window; also true once for a press on one of
     // our windows since the last call (a tap that is over within one poll).
     virtual bool IsButtonDown(MouseButton button) = 0;
-    virtual void InjectLeftButton(bool down) = 0;  // at the pointer, as if by the user
+    // A press or release of the left button at the pointer, as if by the user.
+    virtual void InjectLeftButton(ButtonMotion motion) = 0;
     virtual void ReleaseCapture() = 0;
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.
     virtual void StartTimer(int window, int id, int periodMs, std::function<void()> callback) = 0;
+
+    // --- desktop integration -------------------------------------------------------------
+    // The file dropped last on one of the windows since the previous call, as a local path
+    // (UTF-8) of an existing entry that is not a folder; "" when there is none. Of a drop of
+    // several files only the first local one counts; drops without a local file are refused,
+    // and so is every drop while a modal box or dialog is up. Nothing else happens on a drop:
+    // acting on it is the caller's.
+    virtual std::string TakeDroppedFile() = 0;
+    // What assistive technology reads of a control: its role and name, and a description of
+    // what it is (for a text, whose name is the text shown). A Button also shows its name as
+    // a tooltip once the pointer rests on it; the tooltip changes no picture and is no window
+    // of the layer's (WindowFromPoint looks through it). A Slider's value is the seek bar's
+    // position. Setting what is already set costs a comparison.
+    virtual void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                                 const std::string& description) = 0;
 };
 
 }  // namespace platform

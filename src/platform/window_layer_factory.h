@@ -1,4 +1,5 @@
-// The window layer of this platform (Qt Widgets, with Xlib/XTest where X11 is present).
+// Makes the window layer. Each backend that provides one defines MakeWindowLayer; the build
+// links exactly one.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 namespace platform {
 
 // The layer shows pictures and brushes of the store, which must outlive it. Needs the
-// toolkit (platform::Toolkit) to exist.
+// toolkit (platform::Toolkit) to exist. Never nullptr; the caller owns it.
 std::unique_ptr<WindowLayer> MakeWindowLayer(PictureStore& pictures);
 
 }  // namespace platform

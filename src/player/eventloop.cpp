@@ -1,8 +1,11 @@
 #include "player/eventloop.h"
 
+#include "player/desktop_citizen.h"
 #include "player/media_open.h"
+#include "player/mouse_tracker.h"
 #include "player/playback.h"
 #include "player/transport.h"
+#include "session/session_link.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/window_constants.h"
@@ -19,11 +22,11 @@ bool Within(const HotSpot& r, platform::Point p) {
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }
 
-void handle_sleep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
+void SleepStep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
 
-void handle_fetch_event(App& app) { app.event = app.platform.windows.FetchEvent(); }
+platform::Event FetchEventStep(App& app) { return app.platform.windows.FetchEvent(); }
 
-void handle_transport_mouse(App& app) {
+void TransportMouseStep(App& app) {
     const TrackerReport report =
         PollMouseTracker(app.tracker, app.platform.windows, Num(WindowId::TransportWindow));
     switch (report.code) {
@@ -40,20 +43,18 @@ void handle_transport_mouse(App& app) {
     }
 }
 
-void handle_video_repaint(App& app) {
-    app.platform.windows.RepaintControl(Num(ControlId::VideoArea));
+void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(Num(ControlId::VideoArea)); }
+
+void WindowEventsStep(App& app, const platform::Event& event) {
+    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
+    if (event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app, event);
 }
 
-void handle_window_events(App& app) {
-    if (app.event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app);
-    if (app.event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app);
-}
-
-void handle_close_seek_or_refresh(App& app) {
-    const auto code = static_cast<EventCode>(app.event.code);
+void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
+    const auto code = static_cast<EventCode>(event.code);
     if (code == EventCode::CloseEvent) EndProgram(app);
     if (code == EventCode::ControlEvent) {
-        if (app.event.item == Num(ControlId::SeekBar)) SeekBarAction(app);
+        if (event.item == Num(ControlId::SeekBar)) SeekBarAction(app);
         return;
     }
     PositionRefresh(app);
@@ -61,10 +62,10 @@ void handle_close_seek_or_refresh(App& app) {
 
 }  // namespace
 
-void HandleTransportWindowEvent(App& app) {
+void HandleTransportWindowEvent(App& app, const platform::Event& event) {
     auto& windows = app.platform.windows;
     const platform::Point p = windows.PointerInClient(Num(WindowId::TransportWindow));
-    switch (static_cast<EventCode>(app.event.code)) {
+    switch (static_cast<EventCode>(event.code)) {
         case EventCode::LButtonDblClk:
             if (Within(BannerRect, p)) OpenMakersSite(app);
             break;
@@ -77,11 +78,11 @@ void HandleTransportWindowEvent(App& app) {
             break;
         case EventCode::MouseWheel:
             if (windows.FocusedControl() != Num(ControlId::SeekBar)) {
-                WheelVolume(app, app.event.wparam, true);
+                WheelVolume(app, event.wparam, WheelSource::TransportWindow);
             }
             break;
         case EventCode::KeyDown:
-            if (app.event.wparam == 32) TogglePause(app);
+            if (event.wparam == SpaceKey) TogglePause(app);
             break;
         default:
             break;
@@ -89,17 +90,20 @@ void HandleTransportWindowEvent(App& app) {
 }
 
 bool RunPass(App& app) {
-    handle_sleep(app);
+    SleepStep(app);
     ForegroundCheck(app);
-    handle_fetch_event(app);
-    FullScreenShortcutRule(app);
+    const platform::Event event = FetchEventStep(app);
+    FullScreenShortcutRule(app, event);
     VideoCloseButtonPictureStep(app);
-    handle_transport_mouse(app);
-    handle_video_repaint(app);
-    handle_window_events(app);
+    TransportMouseStep(app);
+    OpenDroppedFile(app);
+    VideoRepaintStep(app);
+    WindowEventsStep(app, event);
     CheckEndOfMedia(app);
-    handle_close_seek_or_refresh(app);
-    return app.player.quitRequested == 0;
+    CloseSeekOrRefreshStep(app, event);
+    SessionPass(app, event);
+    RefreshControlDescriptions(app);
+    return !app.player.quitRequested;
 }
 
 void RunMainLoop(App& app) {

@@ -25,12 +25,31 @@ std::string Field(std::int32_t v, std::size_t width) {
     return digits.substr(0, width);
 }
 
-const LcdLayout TitleLayout{
-    SkinImage::TitleDisplayPicture, 132, 14, DisplayFont::TitleDisplayFont, 1, 1, 0, 0};
-const LcdLayout LengthLayout{
-    SkinImage::LengthDisplayPicture, 56, 13, DisplayFont::LengthDisplayFont, 0, -3, -1, -4};
-const LcdLayout PositionLayout{
-    SkinImage::PositionDisplayPicture, 75, 22, DisplayFont::PositionDisplayFont, 1, -5, 0, -6};
+// Each picture has its display's size.
+constexpr LcdLayout TitleLayout{.picture = SkinImage::TitleDisplayPicture,
+                                .width = TitleDisplayBox.width,
+                                .height = TitleDisplayBox.height,
+                                .font = DisplayFont::TitleDisplayFont,
+                                .shadowX = 1,
+                                .shadowY = 1,
+                                .textX = 0,
+                                .textY = 0};
+constexpr LcdLayout LengthLayout{.picture = SkinImage::LengthDisplayPicture,
+                                 .width = LengthDisplayBox.width,
+                                 .height = LengthDisplayBox.height,
+                                 .font = DisplayFont::LengthDisplayFont,
+                                 .shadowX = 0,
+                                 .shadowY = -3,
+                                 .textX = -1,
+                                 .textY = -4};
+constexpr LcdLayout PositionLayout{.picture = SkinImage::PositionDisplayPicture,
+                                   .width = PositionDisplayBox.width,
+                                   .height = PositionDisplayBox.height,
+                                   .font = DisplayFont::PositionDisplayFont,
+                                   .shadowX = 1,
+                                   .shadowY = -5,
+                                   .textX = 0,
+                                   .textY = -6};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "player/title_fit.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
+#include "shell/text.h"
 #include "shell/window_constants.h"
 #include "shell/window_helpers.h"
 #include "video/fullscreen.h"
@@ -20,8 +21,7 @@ constexpr const char* MediaFilters =
 constexpr int AllFilesFilter = 2;
 
 void SetNames(MediaInfo& m) {
-    const auto slash = m.mediaPath.find_last_of("/\\");
-    m.mediaFileName = slash == std::string::npos ? m.mediaPath : m.mediaPath.substr(slash + 1);
+    m.mediaFileName = FileNamePart(m.mediaPath);
     const auto dot = m.mediaFileName.rfind('.');
     m.mediaExtension = dot == std::string::npos ? "" : m.mediaFileName.substr(dot + 1);
 }
@@ -40,19 +40,23 @@ void RejectRate(App& app) {
 void ShowDisplays(platform::WindowLayer& windows) {
     for (ControlId d :
          {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-        windows.ShowControl(Num(d), true);
+        windows.ShowControl(Num(d), platform::Visibility::Shown);
     }
 }
 
 }  // namespace
 
 void OpenMedia(App& app) {
+    std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
+    app.platform.windows.SetControlPicture(Num(ControlId::OpenButton), Num(SkinImage::OpenNormal));
+    OpenChosenMedia(app, std::move(path));
+}
+
+void OpenChosenMedia(App& app, std::string path) {
     auto& windows = app.platform.windows;
     auto& media = app.platform.media;
     MediaInfo& info = app.media;
 
-    std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
-    windows.SetControlPicture(Num(ControlId::OpenButton), Num(SkinImage::OpenNormal));
     if (path.empty()) return;
     info.mediaPath = std::move(path);
 
@@ -116,9 +120,8 @@ void PositionRefresh(App& app) {
         ++player.seekRefreshCounter;
     }
 
-    const bool running =
-        player.playState == PlayState::Playing || player.playState == PlayState::Paused;
-    std::string text = running ? TimeText(media.Status(), rate) : "0:00:00";
+    std::string text =
+        IsPlayingOrPaused(player.playState) ? TimeText(media.Status(), rate) : "0:00:00";
     if (text == app.media.positionText) return;
     DrawLcdDisplay(app, ControlId::PositionDisplay, text);
     app.media.positionText = std::move(text);

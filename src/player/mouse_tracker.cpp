@@ -13,13 +13,13 @@ MouseReport PrimaryCheck(MouseTracker& t, WindowLayer& windows, bool active) {
         t.cursorPoint = windows.CursorPos();
         const platform::NativeHandle h = windows.WindowFromPoint(t.cursorPoint);
         t.hoverWindow = h;
-        if (t.pressState == 0 && windows.IsButtonDown(t.primaryKey)) {
+        if (t.pressState == PressState::Idle && windows.IsButtonDown(t.primaryKey)) {
             t.trackedWindow = h;
-            t.pressState = 1;
+            t.pressState = PressState::PrimaryHeld;
             result = MouseReport::MousePress;
-        } else if (t.pressState == 1 && !windows.IsButtonDown(t.primaryKey)) {
+        } else if (t.pressState == PressState::PrimaryHeld && !windows.IsButtonDown(t.primaryKey)) {
             if (h == t.trackedWindow) result = MouseReport::MouseClick;
-            t.pressState = 0;
+            t.pressState = PressState::Idle;
         }
     }
     if (t.suppressCount > 0) {
@@ -33,18 +33,18 @@ MouseReport PrimaryCheck(MouseTracker& t, WindowLayer& windows, bool active) {
 bool SecondaryCheck(MouseTracker& t, WindowLayer& windows, TrackerReport& report) {
     t.cursorPoint = windows.CursorPos();
     const platform::NativeHandle h = windows.WindowFromPoint(t.cursorPoint);
-    if (t.pressState == 0 && windows.IsButtonDown(t.secondaryKey)) {
+    if (t.pressState == PressState::Idle && windows.IsButtonDown(t.secondaryKey)) {
         t.trackedWindow = h;
-        t.pressState = 2;
+        t.pressState = PressState::SecondaryHeld;
         // The secondary button acts as the primary one on whatever lies under the pointer.
-        windows.InjectLeftButton(true);
+        windows.InjectLeftButton(platform::ButtonMotion::Press);
         report = {MouseReport::MouseSecondaryPress, 0};
         return true;
     }
-    if (t.pressState == 2 && !windows.IsButtonDown(t.secondaryKey)) {
-        windows.InjectLeftButton(false);
+    if (t.pressState == PressState::SecondaryHeld && !windows.IsButtonDown(t.secondaryKey)) {
+        windows.InjectLeftButton(platform::ButtonMotion::Release);
         t.suppressCount = 2;
-        t.pressState = 0;
+        t.pressState = PressState::Idle;
         if (h == t.trackedWindow) {
             report = {MouseReport::MouseSecondaryClick, 0};
             return true;

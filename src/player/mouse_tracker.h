@@ -4,21 +4,10 @@
 
 #include "platform/types.h"
 #include "platform/window_layer.h"
+#include "shell/app.h"
 #include "shell/enumerations.h"
 
 namespace minnow {
-
-struct MouseTracker {
-    bool initialised = false;
-    platform::MouseButton primaryKey = platform::MouseButton::Left;
-    platform::MouseButton secondaryKey = platform::MouseButton::Right;
-    platform::Point cursorPoint;
-    platform::NativeHandle hoverWindow = 0;
-    platform::NativeHandle trackedWindow = 0;
-    platform::NativeHandle pendingWindow = 0;
-    int pressState = 0;  // 0 idle, 1 primary held, 2 secondary held
-    int suppressCount = 0;
-};
 
 struct TrackerReport {
     MouseReport code = MouseReport::None;

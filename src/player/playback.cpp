@@ -1,6 +1,7 @@
 #include "player/playback.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "shell/app.h"
 #include "shell/window_constants.h"
@@ -33,16 +34,11 @@ void RewindAndStop(App& app) {
     app.platform.media.Stop();
 }
 
-// The VolumeMeter picture for a volume, by the upper bound of each step (both bounds
-// inclusive).
-struct MeterStep {
-    int upTo;
-    int picture;
-};
-constexpr MeterStep MeterSteps[] = {
-    {0, 35},  {5, 36},  {9, 37},  {13, 38}, {17, 39}, {29, 40}, {37, 41},
-    {45, 42}, {53, 43}, {63, 44}, {73, 45}, {85, 46}, {99, 47}, {100, 48},
-};
+// The upper bound of each VolumeMeter step (both bounds inclusive); step i shows the picture
+// MeterEmpty + i.
+constexpr int MeterStepUpTo[] = {0, 5, 9, 13, 17, 29, 37, 45, 53, 63, 73, 85, 99, 100};
+static_assert(std::size(MeterStepUpTo) ==
+              Num(SkinImage::MeterFull) - Num(SkinImage::MeterEmpty) + 1);
 
 }  // namespace
 
@@ -76,8 +72,7 @@ void TogglePause(App& app) {
 }
 
 void StopPlayback(App& app) {
-    const PlayState s = app.player.playState;
-    if (s == PlayState::Playing || s == PlayState::Paused) RewindAndStop(app);
+    if (IsPlayingOrPaused(app.player.playState)) RewindAndStop(app);
 }
 
 void ToggleMute(App& app) {
@@ -103,19 +98,21 @@ void StepVolume(App& app, int step) {
     media.SetAudio(app.player.volume, 0);
 }
 
-void WheelVolume(App& app, std::uint32_t wparam, bool fromTransportWindow) {
+void WheelVolume(App& app, std::uint32_t wparam, WheelSource source) {
     app.player.volume = LimitVolume(app.player.volume - VolumeStep * WheelNotches(wparam));
     auto& media = app.platform.media;
-    if (!fromTransportWindow || media.IsLoaded()) media.SetAudio(app.player.volume, 0);
+    if (source == WheelSource::VideoWindow || media.IsLoaded())
+        media.SetAudio(app.player.volume, 0);
     ShowVolumeLevel(app);
 }
 
 void ShowVolumeLevel(App& app) {
     const int v = app.player.volume;
     if (v < 0 || v > VolumeMax) return;
-    for (const MeterStep& s : MeterSteps) {
-        if (v <= s.upTo) {
-            app.platform.windows.SetControlPicture(Num(ControlId::VolumeMeter), s.picture);
+    for (std::size_t step = 0; step < std::size(MeterStepUpTo); ++step) {
+        if (v <= MeterStepUpTo[step]) {
+            app.platform.windows.SetControlPicture(
+                Num(ControlId::VolumeMeter), Num(SkinImage::MeterEmpty) + static_cast<int>(step));
             return;
         }
     }
@@ -125,6 +122,12 @@ void CheckEndOfMedia(App& app) {
     auto& media = app.platform.media;
     // Taken on every pass, so that an end reported for one medium never stops the next.
     const bool ended = media.TakeEndOfStream();
+    // The engine can notice the end inside the Pause of the same pass: a paused medium that
+    // has ended rewinds and stops too, or only Stop and Play would bring it back.
+    if (app.player.playState == PlayState::Paused && ended) {
+        RewindAndStop(app);
+        return;
+    }
     if (app.player.playState != PlayState::Playing) return;
     // The status can step over length - 2 between two passes, or the engine can reach the
     // end first (status 0, reported as the end of the stream); either way the medium is over.

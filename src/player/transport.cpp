@@ -39,10 +39,7 @@ const FixedLook* FixedLookOf(ControlId button) {
     return nullptr;
 }
 
-bool Running(const App& app) {
-    const PlayState s = app.player.playState;
-    return s == PlayState::Playing || s == PlayState::Paused;
-}
+bool Running(const App& app) { return IsPlayingOrPaused(app.player.playState); }
 
 bool Muted(const App& app) { return app.player.muteState == MuteState::Muted; }
 
@@ -167,7 +164,7 @@ void Click(App& app, ControlId button) {
             break;
         case ControlId::CloseButton:
             SetPicture(app, button, S::CloseNormal);
-            app.player.quitRequested = 1;
+            app.player.quitRequested = true;
             break;
         default:
             break;

@@ -12,10 +12,11 @@
 #include "platform/picture_store.h"
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
-#include "player/mouse_tracker.h"
 #include "shell/enumerations.h"
 
 namespace minnow {
+
+struct SessionLink;
 
 struct Platform {
     platform::WindowLayer& windows;
@@ -41,9 +42,9 @@ struct PlayerState {
     MuteState muteState = MuteState::Audible;
     int volume = 100;
     ScreenMode screenMode = ScreenMode::Windowed;
-    int videoCloseButtonHeld = 0;
+    bool videoCloseButtonHeld = false;
     int seekRefreshCounter = 0;
-    int quitRequested = 0;
+    bool quitRequested = false;
 };
 
 struct MediaInfo {
@@ -75,15 +76,34 @@ struct VideoWindowState {
     platform::Rect trayRect;
 };
 
+// Which button the mouse tracker follows from its press to its release.
+enum class PressState { Idle, PrimaryHeld, SecondaryHeld };
+
+// What the player's mouse tracker (player/mouse_tracker.h) keeps between two polls.
+struct MouseTracker {
+    bool initialised = false;
+    platform::MouseButton primaryKey = platform::MouseButton::Left;
+    platform::MouseButton secondaryKey = platform::MouseButton::Right;
+    platform::Point cursorPoint;
+    platform::NativeHandle hoverWindow = 0;
+    platform::NativeHandle trackedWindow = 0;
+    platform::NativeHandle pendingWindow = 0;
+    PressState pressState = PressState::Idle;
+    int suppressCount = 0;
+};
+
+// Built with designated initialisers: the platform services are named, the state starts
+// empty.
 struct App {
     Platform platform;
-    Identity identity;
-    PlayerState player;
-    MediaInfo media;
-    Brushes brushes;
-    VideoWindowState video;
-    MouseTracker tracker;
-    platform::Event event;  // the current pass's event
+    Identity identity{};
+    PlayerState player{};
+    MediaInfo media{};
+    Brushes brushes{};
+    VideoWindowState video{};
+    MouseTracker tracker{};
+    // The desktop session's services (remote control, screen saver), where there are any.
+    SessionLink* session = nullptr;
 };
 
 }  // namespace minnow

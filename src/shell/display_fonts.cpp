@@ -19,7 +19,7 @@ struct FontEntry {
     bool bold;
 };
 
-constexpr FontEntry kFontTable[] = {
+constexpr FontEntry FontTable[] = {
     {DisplayFont::FrameTitleFont, "Arial Black", 7, false},
     {DisplayFont::TitleDisplayFont, "Tahoma", 8, false},
     {DisplayFont::LengthDisplayFont, "Digiface", 11, true},
@@ -52,7 +52,7 @@ void InstallDisplayFont(App& app, std::span<const std::uint8_t> fontFile) {
 }
 
 DisplayFontRequest DisplayFontRequestFor(DisplayFont font, int dpiY) {
-    for (const auto& entry : kFontTable) {
+    for (const auto& entry : FontTable) {
         if (entry.font != font) continue;
         const int pixels = static_cast<int>(std::lround(entry.points * dpiY / 72.0));
         return {entry.family, pixels, entry.bold};

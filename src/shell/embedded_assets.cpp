@@ -8,15 +8,15 @@ struct EmbeddedFile {
     const std::uint8_t* data;
     std::size_t size;
 };
-extern const EmbeddedFile kEmbeddedFiles[];
-extern const std::size_t kEmbeddedFileCount;
+extern const EmbeddedFile StoredFiles[];
+extern const std::size_t StoredFileCount;
 }  // namespace minnow::assets
 
 namespace minnow {
 
 std::span<const std::uint8_t> EmbeddedFile(std::string_view name) {
-    for (std::size_t i = 0; i < assets::kEmbeddedFileCount; ++i) {
-        const auto& file = assets::kEmbeddedFiles[i];
+    for (std::size_t i = 0; i < assets::StoredFileCount; ++i) {
+        const auto& file = assets::StoredFiles[i];
         if (name == file.name) return {file.data, file.size};
     }
     return {};
@@ -25,8 +25,8 @@ std::span<const std::uint8_t> EmbeddedFile(std::string_view name) {
 std::span<const std::uint8_t> EmbeddedSkinPicture(int number) {
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d-", number);
-    for (std::size_t i = 0; i < assets::kEmbeddedFileCount; ++i) {
-        const auto& file = assets::kEmbeddedFiles[i];
+    for (std::size_t i = 0; i < assets::StoredFileCount; ++i) {
+        const auto& file = assets::StoredFiles[i];
         if (std::string_view(file.name).starts_with(prefix)) return {file.data, file.size};
     }
     return {};
@@ -34,8 +34,8 @@ std::span<const std::uint8_t> EmbeddedSkinPicture(int number) {
 
 std::vector<std::string> EmbeddedFileNames() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < assets::kEmbeddedFileCount; ++i)
-        names.emplace_back(assets::kEmbeddedFiles[i].name);
+    for (std::size_t i = 0; i < assets::StoredFileCount; ++i)
+        names.emplace_back(assets::StoredFiles[i].name);
     return names;
 }
 

@@ -2,16 +2,39 @@
 
 #include <cstdlib>
 
+#include "platform/fault_trap.h"
+#include "session/session_link.h"
 #include "shell/app.h"
 
 namespace minnow {
 
+namespace {
+
+App* quitApp = nullptr;  // for the quit request, which comes without arguments
+
+void EndOnQuitRequest() {
+    if (quitApp != nullptr) EndProgram(*quitApp);
+}
+
+}  // namespace
+
 void EndProgram(App& app) {
     // A user's panel is never left hidden once we are gone, whichever way we leave.
     app.platform.desktop.RestorePanel();
-    app.platform.media.Free();
+    // After a fault the faulted thread stands parked, maybe holding the media pipeline's or
+    // the bus connection's locks: tearing either down could wait for it. The bus and the X
+    // server give back what we held when the process is gone.
+    if (!platform::FaultTrapped()) {
+        EndSession(app);
+        app.platform.media.Free();
+    }
     app.platform.kernel.EndProcess();
     std::_Exit(0);  // not reached: the kernel ends the process
+}
+
+void EndProgramOnQuitRequest(App& app) {
+    quitApp = &app;
+    platform::SetQuitHandler(&EndOnQuitRequest);
 }
 
 }  // namespace minnow

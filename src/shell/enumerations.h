@@ -2,6 +2,8 @@
 // Every module uses these names; the window layer and the picture store know only the numbers.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/event_codes.h"
 
 namespace minnow {
@@ -77,6 +79,11 @@ enum class SkinImage : int {
     CloseHover = 57,
 };
 
+// The stored skin pictures run from the first to the last of these (FramePicture among them
+// is made at run time); the VolumeMeter's fourteen steps run from MeterEmpty to MeterFull.
+inline constexpr SkinImage FirstStoredPicture = SkinImage::PlayHover;
+inline constexpr SkinImage LastStoredPicture = SkinImage::CloseHover;
+
 enum class DisplayFont : int {
     FrameTitleFont = 0,
     TitleDisplayFont = 1,
@@ -88,6 +95,11 @@ enum class DisplayFont : int {
 enum class PlayState : int { Playing = 24, Paused = 25, Stopped = 26, NoMedia = 27 };
 enum class MuteState : int { Muted = 28, Audible = 29 };
 enum class ScreenMode : int { Windowed = 30, FullScreen = 31 };
+
+// A medium runs while it plays or is paused: Stop acts on it, the position shows its time.
+constexpr bool IsPlayingOrPaused(PlayState s) {
+    return s == PlayState::Playing || s == PlayState::Paused;
+}
 
 // Window-layer event codes.
 enum class EventCode : int {
@@ -104,6 +116,11 @@ enum class EventCode : int {
     MenuEvent = platform::events::Menu,
     ActivateEvent = platform::events::Activate,
 };
+
+// The key code of a KeyDown event's wparam for the space bar.
+inline constexpr std::uint32_t SpaceKey = platform::keys::Space;
+// A mouse message's wparam while the primary button is held.
+inline constexpr std::uint32_t PrimaryHeld = platform::events::LeftHeld;
 
 // Menu item raised by Alt+Enter on both windows.
 inline constexpr int FullScreenShortcut = 100;

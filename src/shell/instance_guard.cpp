@@ -4,15 +4,14 @@
 
 #include "shell/app.h"
 #include "shell/end_program.h"
+#include "shell/text.h"
 
 namespace minnow {
 
 void ReadProgramPath(App& app) {
     std::string path = app.platform.kernel.ProgramPath();
     if (path.starts_with('"')) path.erase(0, 1);
-    const std::size_t cut = path.find_last_of("/\\");
-    const std::size_t nameStart = cut == std::string::npos ? 0 : cut + 1;
-    app.identity.programFileName = path.substr(nameStart);
+    app.identity.programFileName = FileNamePart(path);
     app.identity.programFullName = path;
 }
 

@@ -19,7 +19,7 @@ void LoadSkin(App& app) {
     app.brushes.seekThumb = LoadBrush(app, "brush-seek-thumb.png");
     app.brushes.seekChannel = LoadBrush(app, "brush-seek-channel.png");
     app.brushes.seekBack = LoadBrush(app, "brush-seek-back.png");
-    for (int number = 6; number <= 57; ++number) {
+    for (int number = Num(FirstStoredPicture); number <= Num(LastStoredPicture); ++number) {
         if (number == Num(SkinImage::FramePicture)) continue;  // made at run time
         app.platform.pictures.LoadPng(number, EmbeddedSkinPicture(number));
     }

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "errordialog/fault_handler.h"
+#include "player/desktop_citizen.h"
 #include "shell/app.h"
 #include "shell/display_fonts.h"
 #include "shell/end_program.h"
@@ -16,8 +17,7 @@ namespace minnow {
 namespace {
 
 std::string VersionText(const App& app, VersionField field) {
-    return ReadVersionFields(app.identity.programFullName, static_cast<std::uint32_t>(field),
-                             false);
+    return ReadVersionFields(app.identity.programFullName, Mask(field), FieldForm::ValueOnly);
 }
 
 void ReadIdentity(App& app) {
@@ -46,6 +46,11 @@ void SetInitialPlayerState(App& app) {
 
 void RunStartup(App& app) {
     InstallFaultHandler(app);
+    EndProgramOnQuitRequest(app);
+    StartPlayer(app);
+}
+
+void StartPlayer(App& app) {
     ReadProgramPath(app);
     SingleInstanceGuard(app);
     ReadIdentity(app);
@@ -55,6 +60,7 @@ void RunStartup(App& app) {
     CreateTransportWindow(app);
     CreateVideoWindow(app);
     SetInitialPlayerState(app);
+    DescribeControls(app);
     app.platform.windows.StartTimer(Num(WindowId::VideoWindow), CursorTimerId, CursorTimerMs,
                                     [&app] { CursorTimerTick(app); });
 }

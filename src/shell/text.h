@@ -1,22 +1,25 @@
-// UTF-8 helpers. Text in the program is UTF-8; a byte that does not start a well-formed
-// sequence (overlong, surrogate, beyond U+10FFFF, cut short) counts as one character of its
-// own, so every helper agrees on where characters begin and a prefix never splits a letter.
+// Text helpers of the subsystems, over the platform's UTF-8 codec (platform/utf8.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace minnow {
 
-// Code points of the text; each malformed byte becomes U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-// UTF-8 of the code points; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
-std::string EncodeUtf8(std::u32string_view text);
-// Number of characters in the text.
-std::size_t Utf8Length(std::string_view text);
-// The first `chars` characters, byte for byte as they stand in the text (the whole text when
-// it has fewer).
-std::string Utf8Prefix(std::string_view text, std::size_t chars);
+// The text without its leading and trailing spaces (' ' only); empty when it is all spaces.
+std::string_view TrimSpaces(std::string_view text);
+
+// The file-name part of a path: what follows its last '/' or '\' (the whole path when it has
+// neither).
+std::string FileNamePart(std::string_view path);
+
+// Where the text's letters end, as code-point counts in ascending order; the last is the
+// whole text's count, and an empty text has none. A letter is a code point with what belongs
+// to it: the combining marks after it (a name written in decomposed form carries its accents
+// this way), variation selectors, skin-tone modifiers and what a zero-width joiner joins on.
+// A prefix of platform::Utf8Prefix(text, end) for any of these ends never cuts a letter.
+std::vector<std::size_t> LetterEnds(std::string_view text);
 
 }  // namespace minnow

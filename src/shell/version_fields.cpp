@@ -16,7 +16,7 @@ struct FieldKey {
     const char* key;
 };
 
-constexpr FieldKey kStringFields[] = {
+constexpr FieldKey StringFields[] = {
     {VersionField::FileVersion, "FileVersion"},
     {VersionField::FileDescription, "FileDescription"},
     {VersionField::LegalCopyright, "LegalCopyright"},
@@ -58,15 +58,15 @@ Translation ReadTranslation(std::span<const std::uint8_t> block) {
     return {key, platform::VerLanguageName(language)};
 }
 
-void AppendField(std::string& result, const char* key, const std::string& value, bool withKeys) {
+void AppendField(std::string& result, const char* key, const std::string& value, FieldForm form) {
     if (!result.empty()) result += '\n';
-    if (withKeys) result += std::string(key) + ":\t";
+    if (form == FieldForm::KeyAndValue) result += std::string(key) + ":\t";
     result += value;
 }
 
 }  // namespace
 
-std::string ReadVersionFields(const std::string& path, std::uint32_t mask, bool withKeys) {
+std::string ReadVersionFields(const std::string& path, std::uint32_t mask, FieldForm form) {
     std::string result;
     if (!IsNonEmptyFile(path)) return result;
 
@@ -77,14 +77,14 @@ std::string ReadVersionFields(const std::string& path, std::uint32_t mask, bool 
     if (!platform::GetFileVersionInfo(path, block)) return result;
 
     const Translation translation = ReadTranslation(block);
-    for (const auto& [field, key] : kStringFields) {
+    for (const auto& [field, key] : StringFields) {
         if (!(mask & Mask(field))) continue;
         auto value =
             platform::VerQueryValue(block, "\\StringFileInfo\\" + translation.key + "\\" + key);
-        if (value) AppendField(result, key, value->isText ? value->text : std::string(), withKeys);
+        if (value) AppendField(result, key, value->isText ? value->text : std::string(), form);
     }
     if (mask & Mask(VersionField::Language))
-        AppendField(result, "Language", translation.languageName, withKeys);
+        AppendField(result, "Language", translation.languageName, form);
     return result;
 }
 

@@ -25,10 +25,13 @@ enum class VersionField : std::uint32_t {
 
 constexpr std::uint32_t Mask(VersionField f) { return static_cast<std::uint32_t>(f); }
 
+// How each field is written: "Key:\tvalue" or the value alone.
+enum class FieldForm { ValueOnly, KeyAndValue };
+
 // The fields of mask found in the version block of the file at path, one per line (line
-// feeds between), each as "Key:\tvalue" when withKeys is set, else the value alone. Fields
-// the block lacks are left out; Language is always given when asked for. Empty when the
-// file is missing, is a folder, is empty or holds no readable block.
-std::string ReadVersionFields(const std::string& path, std::uint32_t mask, bool withKeys);
+// feeds between), each in the given form. Fields the block lacks are left out; Language is
+// always given when asked for. Empty when the file is missing, is a folder, is empty or holds
+// no readable block.
+std::string ReadVersionFields(const std::string& path, std::uint32_t mask, FieldForm form);
 
 }  // namespace minnow

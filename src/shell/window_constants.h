@@ -21,15 +21,32 @@ inline constexpr std::uint32_t Black = Rgb(0, 0, 0);
 inline constexpr int TransportWidth = 308;
 inline constexpr int TransportHeight = 86;
 
+// A control's place in its window's client area.
+struct ControlBox {
+    int x, y, width, height;
+};
+
+// The TransportWindow's three LCD displays.
+inline constexpr ControlBox TitleDisplayBox{45, 53, 132, 14};
+inline constexpr ControlBox LengthDisplayBox{120, 36, 56, 13};
+inline constexpr ControlBox PositionDisplayBox{44, 27, 75, 22};
+
 inline constexpr int VideoWindowX = 200;
 inline constexpr int VideoWindowY = 200;
 inline constexpr int VideoWindowInitialSize = 300;
 inline constexpr int VideoMinWidth = 90;
 inline constexpr int VideoMinHeight = 60;
+// The VideoWindow's frame around the video field: the title strip above, 4 pixels elsewhere.
 inline constexpr int VideoFrameLeft = 4;
 inline constexpr int VideoFrameTop = 15;
-inline constexpr int VideoFrameAllowanceX = 8;   // 4 + 4
-inline constexpr int VideoFrameAllowanceY = 19;  // 15 + 4
+inline constexpr int VideoFrameRight = 4;
+inline constexpr int VideoFrameBottom = 4;
+inline constexpr int VideoFrameAllowanceX = VideoFrameLeft + VideoFrameRight;
+inline constexpr int VideoFrameAllowanceY = VideoFrameTop + VideoFrameBottom;
+// The VideoCloseButton in the title strip: its left edge lies 13 pixels left of the window's
+// right edge (4 beside it).
+inline constexpr int VideoCloseButtonSize = 9;
+inline constexpr int VideoCloseButtonTop = 4;
 inline constexpr int VideoCloseButtonInset = 13;
 inline constexpr int ParkDistance = 10;
 

@@ -9,12 +9,12 @@ std::int16_t WheelNotches(std::uint32_t wparam) {
     return static_cast<std::int16_t>(-(distance / 120));
 }
 
-int IsPointerOverControl(App& app, ControlId control) {
+bool IsPointerOverControl(App& app, ControlId control) {
     auto& windows = app.platform.windows;
-    if (!windows.ControlExists(Num(control))) return 0;
+    if (!windows.ControlExists(Num(control))) return false;
     const platform::Rect r = windows.ControlScreenRect(Num(control));
     const platform::Point p = windows.CursorPos();
-    return (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom) ? 1 : 0;
+    return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }
 
 }  // namespace minnow

@@ -13,8 +13,8 @@ struct App;
 // towards zero. One notch away from the user gives -1.
 std::int16_t WheelNotches(std::uint32_t wparam);
 
-// 1 when the control exists and the pointer lies within its screen rectangle, every edge
-// included (one pixel beyond the right and bottom edges counts), else 0.
-int IsPointerOverControl(App& app, ControlId control);
+// True when the control exists and the pointer lies within its screen rectangle, every edge
+// included (one pixel beyond the right and bottom edges counts).
+bool IsPointerOverControl(App& app, ControlId control);
 
 }  // namespace minnow

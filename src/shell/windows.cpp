@@ -14,7 +14,7 @@ namespace {
 
 struct ImageControlSpec {
     ControlId control;
-    int x, y, w, h;
+    ControlBox box;
     int picture;  // platform::NoPicture for none
     bool hidden;
 };
@@ -22,19 +22,19 @@ struct ImageControlSpec {
 constexpr int None = platform::NoPicture;
 
 // In creation order; the SeekBar stands between the title-strip buttons and the PlayButton.
-constexpr ImageControlSpec kBeforeSeekBar[] = {
-    {ControlId::TitleDisplay, 45, 53, 132, 14, Num(SkinImage::TitleDisplayPicture), true},
-    {ControlId::LengthDisplay, 120, 36, 56, 13, Num(SkinImage::LengthDisplayPicture), true},
-    {ControlId::PositionDisplay, 44, 27, 75, 22, Num(SkinImage::PositionDisplayPicture), true},
+constexpr ImageControlSpec BeforeSeekBar[] = {
+    {ControlId::TitleDisplay, TitleDisplayBox, Num(SkinImage::TitleDisplayPicture), true},
+    {ControlId::LengthDisplay, LengthDisplayBox, Num(SkinImage::LengthDisplayPicture), true},
+    {ControlId::PositionDisplay, PositionDisplayBox, Num(SkinImage::PositionDisplayPicture), true},
     {ControlId::VolumeUpButton, 4, 15, 15, 15, Num(SkinImage::VolumeUpNormal), false},
     {ControlId::MuteButton, 4, 33, 15, 17, Num(SkinImage::MuteAudible), false},
     {ControlId::VolumeDownButton, 4, 53, 15, 15, Num(SkinImage::VolumeDownNormal), false},
-    {ControlId::VolumeMeter, 23, 16, 11, 51, None, false},
+    {ControlId::VolumeMeter, {23, 16, 11, 51}, None, false},
     {ControlId::MinimizeButton, 275, 4, 9, 9, Num(SkinImage::MinimizeNormal), false},
     {ControlId::DownArrowButton, 285, 4, 9, 9, Num(SkinImage::DownArrowNormal), false},
     {ControlId::CloseButton, 295, 4, 9, 9, Num(SkinImage::CloseNormal), false},
 };
-constexpr ImageControlSpec kAfterSeekBar[] = {
+constexpr ImageControlSpec AfterSeekBar[] = {
     {ControlId::PlayButton, 241, 15, 63, 31, Num(SkinImage::PlayNormal), false},
     {ControlId::OpenButton, 241, 47, 21, 21, None, false},
     {ControlId::StopButton, 262, 47, 21, 21, None, false},
@@ -44,8 +44,9 @@ constexpr ImageControlSpec kAfterSeekBar[] = {
 void CreateImageControls(App& app, WindowId window, std::span<const ImageControlSpec> specs) {
     auto& windows = app.platform.windows;
     for (const auto& s : specs) {
-        windows.CreateImageControl(Num(window), Num(s.control), s.x, s.y, s.w, s.h, s.picture);
-        if (s.hidden) windows.ShowControl(Num(s.control), false);
+        windows.CreateImageControl(Num(window), Num(s.control), s.box.x, s.box.y, s.box.width,
+                                   s.box.height, s.picture);
+        if (s.hidden) windows.ShowControl(Num(s.control), platform::Visibility::Hidden);
     }
 }
 
@@ -81,12 +82,12 @@ void CreateTransportWindow(App& app) {
     windows.SetWindowHook(
         window, [&app](const platform::Message& m) { return TransportSubclassProc(app, m); });
 
-    CreateImageControls(app, WindowId::TransportWindow, kBeforeSeekBar);
+    CreateImageControls(app, WindowId::TransportWindow, BeforeSeekBar);
     windows.CreateSeekBar(window, Num(ControlId::SeekBar), 0, 71, TransportWidth, 15,
                           {app.brushes.seekThumb, app.brushes.seekChannel, app.brushes.seekBack});
     windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, 10);
     windows.SetSeekBarPosition(Num(ControlId::SeekBar), 1);
-    CreateImageControls(app, WindowId::TransportWindow, kAfterSeekBar);
+    CreateImageControls(app, WindowId::TransportWindow, AfterSeekBar);
     windows.RegisterAltEnter(window, FullScreenShortcut);
 
     windows.FadeIn(window, FadeInMs);
@@ -103,10 +104,12 @@ void CreateVideoWindow(App& app) {
     windows.SetBackground(window, app.brushes.videoBack);
 
     const platform::Size client = windows.ClientSize(window);
+    // The first size event moves the area into the frame.
     windows.CreateImageControl(window, Num(ControlId::VideoArea), 4, 4, 290, 290,
                                Num(SkinImage::VideoBack));
     windows.CreateImageControl(window, Num(ControlId::VideoCloseButton),
-                               client.width - VideoCloseButtonInset, 4, 9, 9,
+                               client.width - VideoCloseButtonInset, VideoCloseButtonTop,
+                               VideoCloseButtonSize, VideoCloseButtonSize,
                                Num(SkinImage::CloseNormal));
     windows.SetControlHook(Num(ControlId::VideoCloseButton), [&app](const platform::Message& m) {
         return VideoCloseButtonProc(app, m);

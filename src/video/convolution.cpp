@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <vector>
 
 namespace minnow {
 
 namespace {
-
-// Weights w1..w9 and the divisor, in argument order.
-struct ConvolutionKernel {
-    int w[9];
-    int divisor;
-};
 
 // Turns a channel sum into a byte: truncating division, then clamping to 0..255.
 //
@@ -133,12 +126,14 @@ void FilterInteriorRow(std::uint32_t* row, int width, const ConvolutionKernel& k
     }
 }
 
-// The frame's kernel (1 1 1 / 1 16 1 / 1 1 1, divisor 24), which every frame pays for. Its
+// The softening kernel (1 1 1 / 1 16 1 / 1 1 1, divisor 24), which every frame pays for. Its
 // sums stay below 24 * 256, so the three channels travel together in 16-bit lanes of one
 // 64-bit word (blue at bit 0, red at 16, green at 32) without carrying into each other, and
-// the rows below and above, weighed alike, are added once per column.
-constexpr int FrameWeights[9] = {1, 1, 1, 1, 16, 1, 1, 1, 1};
-constexpr int FrameDivisor = 24;
+// the rows below and above, weighed alike, are added once per column. The centre's weight is
+// the shift by 4 below, the neighbours' weight 1 the plain sums, the divisor DivideBy24.
+static_assert(SofteningKernel == ConvolutionKernel{{1, 1, 1, 1, 16, 1, 1, 1, 1}, 24},
+              "the fast path below is written for this kernel: change both together");
+constexpr int FrameDivisor = SofteningKernel.divisor;
 
 constexpr std::uint64_t LaneMask = 0x000000FF00FF00FFull;
 inline std::uint64_t Lanes(std::uint32_t cell) {
@@ -183,10 +178,7 @@ void FilterInteriorRowFrame(std::uint32_t* row, int width) {
     }
 }
 
-bool IsFrameKernel(const ConvolutionKernel& k) {
-    return std::equal(std::begin(k.w), std::end(k.w), std::begin(FrameWeights)) &&
-           k.divisor == FrameDivisor;
-}
+bool IsFrameKernel(const ConvolutionKernel& k) { return k == SofteningKernel; }
 
 // The interior of one row with the fastest filter that fits the kernel.
 void FilterInterior(std::uint32_t* row, int width, const ConvolutionKernel& k,
@@ -206,8 +198,14 @@ platform::PictureNumber ApplyConvolution(platform::PictureStore& pictures,
                                          platform::PictureNumber source, int w1, int w2, int w3,
                                          int w4, int w5, int w6, int w7, int w8, int w9,
                                          int divisor) {
-    if (!pictures.Exists(source) || divisor == 0) return platform::NoPicture;
-    const ConvolutionKernel kernel{{w1, w2, w3, w4, w5, w6, w7, w8, w9}, divisor};
+    return ApplyConvolution(pictures, source,
+                            ConvolutionKernel{{w1, w2, w3, w4, w5, w6, w7, w8, w9}, divisor});
+}
+
+platform::PictureNumber ApplyConvolution(platform::PictureStore& pictures,
+                                         platform::PictureNumber source,
+                                         const ConvolutionKernel& kernel) {
+    if (!pictures.Exists(source) || kernel.divisor == 0) return platform::NoPicture;
     const Quantiser quantise(kernel);
     const int width = pictures.Width(source);
     const int height = pictures.Height(source);

@@ -5,6 +5,18 @@
 
 namespace minnow {
 
+// Weights w1..w9 (in the order of ApplyConvolution's arguments) and the divisor.
+struct ConvolutionKernel {
+    int w[9];
+    int divisor;
+    constexpr bool operator==(const ConvolutionKernel&) const = default;
+};
+
+// The VideoWindow frame's softening: two thirds of the centre, a 24th of each neighbour.
+// ApplyConvolution filters this kernel on a fast path made for exactly these numbers; the
+// build fails when they change without it.
+inline constexpr ConvolutionKernel SofteningKernel{{1, 1, 1, 1, 16, 1, 1, 1, 1}, 24};
+
 // Filters the picture as a bottom-up array of cells, in place, bottom row first: each colour
 // byte becomes the weighted sum of its 3 x 3 neighbourhood as the array stands at that moment
 // (left and lower neighbours already filtered), divided with truncation and clamped to
@@ -18,5 +30,8 @@ platform::PictureNumber ApplyConvolution(platform::PictureStore& pictures,
                                          platform::PictureNumber source, int w1, int w2, int w3,
                                          int w4, int w5, int w6, int w7, int w8, int w9,
                                          int divisor);
+platform::PictureNumber ApplyConvolution(platform::PictureStore& pictures,
+                                         platform::PictureNumber source,
+                                         const ConvolutionKernel& kernel);
 
 }  // namespace minnow

@@ -1,5 +1,9 @@
 #include "video/frame_painting.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/utf8.h"
 #include "shell/app.h"
 #include "shell/end_program.h"
 #include "shell/enumerations.h"
@@ -27,30 +31,17 @@ constexpr int RibCount = 9;
 
 constexpr int TitleAllowance = 170;  // the title may take W - 170 pixels
 constexpr int TitleTop = 1;
-constexpr int CloseButtonTop = 4;
-constexpr int CloseButtonSize = 9;
 
 constexpr const char* FitMark = " ...  ";
 
-// The frame's softening kernel: two thirds of the centre, a 24th of each neighbour.
-constexpr int SoftenCentre = 16;
-constexpr int SoftenDivisor = 24;
-
-const int FrameFont = Num(DisplayFont::FrameTitleFont);
-const int FramePictureNumber = Num(SkinImage::FramePicture);
+constexpr int FrameFont = Num(DisplayFont::FrameTitleFont);
+constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
 
 [[noreturn]] void FatalRedrawingError(App& app) {
     app.platform.requesters.MessageBox("Fatal redrawing error",
                                        "Can't redraw window. Application now will be closed.",
                                        platform::BoxIcon::Error);
     EndProgram(app);
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 void PaintRibsAndBevel(platform::PictureStore& pictures, int w, int h, int gw) {
@@ -110,13 +101,16 @@ std::string FrameTitle(const platform::PictureStore& pictures, std::string_view 
     const int limit = windowWidth - TitleAllowance;
     if (pictures.TextWidth(FrameFont, title) <= limit) return title;
 
-    // The shortest beginning of the trimmed text whose decorated width reaches the limit,
-    // at least one character, at most all of it.
+    // The shortest beginning of the trimmed text whose decorated width reaches the limit, in
+    // whole letters: at least one, at most all of them.
     const std::string_view trimmed = TrimSpaces(title);
-    const std::size_t length = Utf8Length(trimmed);
-    auto decorated = [&](std::size_t n) { return "  " + Utf8Prefix(trimmed, n) + FitMark; };
-    std::size_t n = 1;
-    while (n < length && pictures.TextWidth(FrameFont, decorated(n)) < limit) ++n;
+    const std::vector<std::size_t> ends = LetterEnds(trimmed);
+    auto decorated = [&](std::size_t letters) {
+        const std::size_t codes = letters == 0 ? 0 : ends[letters - 1];
+        return "  " + platform::Utf8Prefix(trimmed, codes) + FitMark;
+    };
+    std::size_t n = std::min<std::size_t>(1, ends.size());
+    while (n < ends.size() && pictures.TextWidth(FrameFont, decorated(n)) < limit) ++n;
     return decorated(n);
 }
 
@@ -141,8 +135,8 @@ platform::PictureNumber PaintFramePicture(App& app) {
     const std::string title =
         FrameTitle(pictures, app.media.mediaFileName, app.media.lengthText, w);
     const int titleWidth = pictures.TextWidth(FrameFont, title);
-    windows.MoveControl(Num(ControlId::VideoCloseButton), w - VideoCloseButtonInset, CloseButtonTop,
-                        CloseButtonSize, CloseButtonSize);
+    windows.MoveControl(Num(ControlId::VideoCloseButton), w - VideoCloseButtonInset,
+                        VideoCloseButtonTop, VideoCloseButtonSize, VideoCloseButtonSize);
     PaintTitle(pictures, title, w / 2 - titleWidth / 2, TitleTop);
     return p;
 }
@@ -162,8 +156,7 @@ void PaintVideoFrame(App& app) {
     if (frame == platform::NoPicture) FatalRedrawingError(app);
 
     auto& pictures = app.platform.pictures;
-    const platform::PictureNumber softened =
-        ApplyConvolution(pictures, frame, 1, 1, 1, 1, SoftenCentre, 1, 1, 1, 1, SoftenDivisor);
+    const platform::PictureNumber softened = ApplyConvolution(pictures, frame, SofteningKernel);
     if (softened != platform::NoPicture) {
         // The brush keeps its own copy; the softened picture is not needed beyond it.
         InstallVideoBackground(app, pictures.MakePatternBrush(softened));

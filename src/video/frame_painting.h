@@ -32,7 +32,8 @@ void InstallVideoBackground(App& app, platform::BrushId brush);
 std::string FrameTitleUpperCase(std::string_view utf8);
 
 // The title as it is drawn for a window of the given width: "  name  length " in upper case,
-// shortened to a beginning of the name and " ...  " when wider than width - 170.
+// shortened to a beginning of the name in whole letters (a letter keeps its combining marks)
+// and " ...  " when wider than width - 170.
 std::string FrameTitle(const platform::PictureStore& pictures, std::string_view fileName,
                        std::string_view lengthText, int windowWidth);
 

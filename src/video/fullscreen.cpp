@@ -12,11 +12,11 @@ namespace minnow {
 
 namespace {
 
-const int Video = Num(WindowId::VideoWindow);
-const int Transport = Num(WindowId::TransportWindow);
-const int VideoArea = Num(ControlId::VideoArea);
-const int CloseButton = Num(ControlId::VideoCloseButton);
-const int FramePictureNumber = Num(SkinImage::FramePicture);
+constexpr int Video = Num(WindowId::VideoWindow);
+constexpr int Transport = Num(WindowId::TransportWindow);
+constexpr int VideoArea = Num(ControlId::VideoArea);
+constexpr int CloseButton = Num(ControlId::VideoCloseButton);
+constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
 
 // The full-screen background: FramePicture made black at the window's size, unsoftened.
 void InstallBlackBackground(App& app) {
@@ -52,13 +52,13 @@ void EnterFullScreen(App& app) {
 
     const platform::Size screen = desktop.ScreenSize();
     windows.SetClientGeometry(Video, 0, 0, screen.width, screen.height);
-    windows.SetFullScreenState(Video, true);
+    windows.SetFullScreenState(Video, platform::FullScreenState::On);
     InstallBlackBackground(app);
     windows.MoveControl(VideoArea, 0, 0, screen.width, screen.height);
     app.platform.media.PlaceVideo(0, 0, screen.width, screen.height);
     windows.RepaintControl(VideoArea);
     app.player.screenMode = ScreenMode::FullScreen;
-    windows.ShowControl(CloseButton, false);
+    windows.ShowControl(CloseButton, platform::Visibility::Hidden);
 
     // Parked beyond the screen's lower right corner, out of the pointer's reach.
     const platform::Size transport = windows.ClientSize(Transport);
@@ -80,7 +80,7 @@ void LeaveFullScreen(App& app) {
     const platform::Size screen = desktop.ScreenSize();
     const int w = app.platform.media.PictureWidth() + VideoFrameAllowanceX;
     const int h = app.platform.media.PictureHeight() + VideoFrameAllowanceY;
-    windows.SetFullScreenState(Video, false);
+    windows.SetFullScreenState(Video, platform::FullScreenState::Off);
     windows.SetClientGeometry(Video, (screen.width - w) / 2, (screen.height - h) / 2, w, h);
     // A medium without pictures reports -1 x -1; the area gets no negative size.
     windows.MoveControl(VideoArea, VideoFrameLeft, VideoFrameTop,
@@ -88,7 +88,7 @@ void LeaveFullScreen(App& app) {
                         std::max(0, h - VideoFrameAllowanceY));
     windows.ShowWindow(Video);
     app.player.screenMode = ScreenMode::Windowed;
-    windows.ShowControl(CloseButton, true);
+    windows.ShowControl(CloseButton, platform::Visibility::Shown);
 
     windows.SetClientGeometry(Transport, (screen.width - TransportWidth) / 2,
                               TransportTop(panel, screen), TransportWidth, TransportHeight);
@@ -96,8 +96,8 @@ void LeaveFullScreen(App& app) {
     app.player.screenMode = ScreenMode::Windowed;
 }
 
-void FullScreenShortcutRule(App& app) {
-    if (app.event.code != Num(EventCode::MenuEvent) || app.event.item != FullScreenShortcut) {
+void FullScreenShortcutRule(App& app, const platform::Event& event) {
+    if (event.code != Num(EventCode::MenuEvent) || event.item != FullScreenShortcut) {
         return;
     }
     if (app.player.screenMode == ScreenMode::Windowed) {

@@ -1,6 +1,8 @@
 // Full-screen mode and the window layout for a newly opened medium.
 #pragma once
 
+#include "platform/window_layer.h"
+
 namespace minnow {
 
 struct App;
@@ -16,7 +18,7 @@ void EnterFullScreen(App& app);
 // painted by the size event that follows.
 void LeaveFullScreen(App& app);
 // Main-loop step: Alt+Enter (MenuEvent 100) toggles the mode.
-void FullScreenShortcutRule(App& app);
+void FullScreenShortcutRule(App& app, const platform::Event& event);
 // Main-loop step: in full screen, another active window leaves full-screen mode.
 void ForegroundCheck(App& app);
 // CursorTimer callback: hides the pointer in full-screen mode; the next pointer move on the

@@ -13,14 +13,12 @@ namespace minnow {
 
 namespace {
 
-const int Video = Num(WindowId::VideoWindow);
-const int VideoArea = Num(ControlId::VideoArea);
-const int CloseButton = Num(ControlId::VideoCloseButton);
+constexpr int Video = Num(WindowId::VideoWindow);
+constexpr int VideoArea = Num(ControlId::VideoArea);
+constexpr int CloseButton = Num(ControlId::VideoCloseButton);
 
-constexpr int TitleStripHeight = 15;   // rows 1..14 start a move
-constexpr int SizingStripHeight = 30;  // rows H - 29 .. H - 1 start a size
-constexpr std::uint32_t SpaceKey = 32;
-constexpr std::uint32_t PrimaryHeld = 1;
+constexpr int TitleStripHeight = VideoFrameTop;  // rows 1..14 start a move
+constexpr int SizingStripHeight = 30;            // rows H - 29 .. H - 1 start a size
 
 void ReadWindowValues(App& app) {
     auto& windows = app.platform.windows;
@@ -87,9 +85,8 @@ void OnPress(App& app) {
 
 }  // namespace
 
-void HandleVideoWindowEvent(App& app) {
+void HandleVideoWindowEvent(App& app, const platform::Event& event) {
     ReadWindowValues(app);
-    const platform::Event& event = app.event;
     switch (static_cast<EventCode>(event.code)) {
         case EventCode::SizeEvent:
             OnSize(app);
@@ -101,7 +98,7 @@ void HandleVideoWindowEvent(App& app) {
             OnPress(app);
             break;
         case EventCode::MouseWheel:
-            WheelVolume(app, event.wparam, false);
+            WheelVolume(app, event.wparam, WheelSource::VideoWindow);
             break;
         case EventCode::MouseMove:
             app.platform.windows.SetCursor(platform::CursorShape::Arrow);
@@ -117,8 +114,8 @@ void HandleVideoWindowEvent(App& app) {
 void VideoCloseButtonPictureStep(App& app) {
     // The normal picture, or the hover picture while the pointer is over the button and it
     // is not held; set once so the button is repainted once.
-    const bool hover = app.player.videoCloseButtonHeld == 0 &&
-                       IsPointerOverControl(app, ControlId::VideoCloseButton);
+    const bool hover =
+        !app.player.videoCloseButtonHeld && IsPointerOverControl(app, ControlId::VideoCloseButton);
     app.platform.windows.SetControlPicture(
         CloseButton, Num(hover ? SkinImage::CloseHover : SkinImage::CloseNormal));
 }
@@ -127,11 +124,11 @@ platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& mes
     auto& windows = app.platform.windows;
     switch (static_cast<EventCode>(message.code)) {
         case EventCode::LButtonDown:
-            app.player.videoCloseButtonHeld = 1;
+            app.player.videoCloseButtonHeld = true;
             windows.SetControlPicture(CloseButton, Num(SkinImage::ClosePressed));
             break;
         case EventCode::LButtonUp: {
-            app.player.videoCloseButtonHeld = 0;
+            app.player.videoCloseButtonHeld = false;
             // The control keeps the mouse while pressed, so every release comes here; only
             // one over the button closes, as a button does.
             const platform::Size size = windows.ControlSize(CloseButton);
@@ -144,7 +141,7 @@ platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& mes
             break;
         }
         default:
-            if (message.wparam == PrimaryHeld) app.player.videoCloseButtonHeld = 0;
+            if (message.wparam == PrimaryHeld) app.player.videoCloseButtonHeld = false;
             break;
     }
     return platform::HookResult::PassOn;

@@ -8,7 +8,7 @@ namespace minnow {
 struct App;
 
 // The pass's event belongs to the VideoWindow: size, double click, press, wheel, move, key.
-void HandleVideoWindowEvent(App& app);
+void HandleVideoWindowEvent(App& app, const platform::Event& event);
 // Every pass: the close button's normal or hover picture.
 void VideoCloseButtonPictureStep(App& app);
 // The close button's own message handling: a press holds it, a release over it stops and

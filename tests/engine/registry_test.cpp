@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* ChildMark = "MINNOW_ENGINE_TEST_CHILD_MARK";
 
-// Runs RegistryChild.<name> with GStreamer's plug-ins taken from `plugins` only. True when it
-// passed and reached its end.
+// Runs RegistryChild.DISABLED_<name> with GStreamer's plug-ins taken from `plugins` only. True
+// when it passed and reached its end. The child cases are disabled in a normal run: they only
+// make sense in the child, and a skip for them would hide one that is not expected.
 bool RunChild(const std::string& name, const std::string& plugins) {
     std::string mark = Folder() + name + ".ran";
     std::vector<std::string> variables{std::string(ChildMark) + "=" + mark,
@@ -39,8 +40,9 @@ bool RunChild(const std::string& name, const std::string& plugins) {
     for (std::string& variable : variables) env.push_back(variable.data());
     env.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=RegistryChild." + name;
-    std::vector<char*> argv{self.data(), filter.data(), nullptr};
+    std::string filter = "--gtest_filter=RegistryChild.DISABLED_" + name;
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    std::vector<char*> argv{self.data(), filter.data(), alsoDisabled.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0)
         return false;
@@ -54,21 +56,19 @@ bool InChild() { return std::getenv(ChildMark) != nullptr; }
 void MarkChildDone() { std::ofstream(std::getenv(ChildMark)) << "ran\n"; }
 
 TEST(Registry, InitialiseFailsWithoutPlayback) {
-    if (InChild()) GTEST_SKIP();
     std::string empty = Folder() + "no-plugins";
     fs::create_directories(empty);
     EXPECT_TRUE(RunChild("WithoutPlugins", empty));
 }
 
-TEST(RegistryChild, WithoutPlugins) {
-    if (!InChild()) GTEST_SKIP();
+TEST(RegistryChild, DISABLED_WithoutPlugins) {
+    ASSERT_TRUE(InChild());
     EXPECT_FALSE(platform::MakeMediaEngine()->Initialise());
     MarkChildDone();
 }
 
 // Every plug-in but the one with autoaudiosink: the stand-in sink must still keep time.
 TEST(Registry, SoundKeepsRealTimeWithoutAutoaudiosink) {
-    if (InChild()) GTEST_SKIP();
     std::string plugins = Folder() + "plugins-without-autodetect";
     fs::create_directories(plugins);
     for (const fs::directory_entry& entry : fs::directory_iterator(MINNOW_GST_PLUGINS_DIR)) {
@@ -78,8 +78,8 @@ TEST(Registry, SoundKeepsRealTimeWithoutAutoaudiosink) {
     EXPECT_TRUE(RunChild("WithoutAutoaudiosink", plugins));
 }
 
-TEST(RegistryChild, WithoutAutoaudiosink) {
-    if (!InChild()) GTEST_SKIP();
+TEST(RegistryChild, DISABLED_WithoutAutoaudiosink) {
+    ASSERT_TRUE(InChild());
     auto engine = platform::MakeMediaEngine();
     ASSERT_TRUE(engine->Initialise());
     ASSERT_TRUE(engine->Load(PathOf(Medium::Wav)));

@@ -22,6 +22,9 @@ PROBE, PROBE_SOURCE = sys.argv[1], sys.argv[2]
 DIVIDE = ("C0000094", "Attempted division by zero")
 ACCESS = ("C0000005",
           "An attemped read or write to/from an address to which that process isn't allowed")
+OVERFLOW = ("C00000FD", "Stack overflow.Can occur during errant recursion, or when a function "
+            "creates a particularly large array on the stack.")
+ABORT = ("40000015", "UNKNOWN Error")
 
 
 def marker_line(name):
@@ -88,12 +91,12 @@ class Desktop:
 class Probe:
     running = []
 
-    def __init__(self, desktop, mode):
+    def __init__(self, desktop, mode, *args):
         self.desktop = desktop
         Probe.running.append(self)
         self.stderr = tempfile.TemporaryFile(mode="w+", newline="")
-        self.process = subprocess.Popen([PROBE, mode], env=desktop.env, stdout=subprocess.PIPE,
-                                        stderr=self.stderr, text=True)
+        self.process = subprocess.Popen([PROBE, mode, *args], env=desktop.env,
+                                        stdout=subprocess.PIPE, stderr=self.stderr, text=True)
 
     def report(self):
         """The report the probe wrote to stderr, once it is complete."""
@@ -115,6 +118,10 @@ class Probe:
     def expect_running(self, seconds):
         time.sleep(seconds)
         assert self.process.poll() is None, f"ended early with {self.process.returncode}"
+
+    def stderr_text(self):
+        self.stderr.seek(0)
+        return self.stderr.read()
 
     def exit_code(self, timeout=10):
         try:
@@ -166,6 +173,15 @@ def check_dialog(desktop, probe):
 def end_with_alt_e(desktop, window):
     desktop.xdotool("windowactivate", "--sync", window)
     desktop.xdotool("key", "--clearmodifiers", "alt+e")
+
+
+def ends_at_once(probe):
+    """After Alt+E: the exit code, once the probe has ended, which it must within a second."""
+    start = time.monotonic()
+    code = probe.exit_code(timeout=15)
+    elapsed = time.monotonic() - start
+    assert elapsed < 1.0, f"ending took {elapsed:.1f} s"
+    return code
 
 
 def end_with_close_box(desktop, window):
@@ -262,16 +278,200 @@ def case_close_window_a_modal_box_blocks(desktop):
     assert probe.exit_code() == 0
 
 
+def case_fault_on_streaming_thread(desktop):
+    """The fault parks the streaming thread inside the media framework; ending must not wait
+    for it. The probe's window covers the screen meanwhile."""
+    clip = os.path.join(desktop.runtime, "clip.avi")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc=size=160x120:rate=25:duration=5", clip], check=True)
+    probe = Probe(desktop, "stream", clip)
+    window = probe.dialog()
+    check_report(probe.report(), *ACCESS, marker_line("stream"), "fault_probe.cpp")
+    # Over the full-screen window: on top, and with the keys without a click.
+    other = desktop.xdotool("search", "--name", "^Probe window$").split()[0]
+    desktop.wait_for(lambda: stacked_above(desktop, window, other), "the dialog on top")
+    desktop.xdotool("key", "--clearmodifiers", "alt+e")
+    assert ends_at_once(probe) == 0
+
+
+def stacked_above(desktop, upper, lower):
+    out = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+    order = [int(w, 16) for w in out.split("#")[-1].replace(",", " ").split()]
+    return int(upper) in order and int(lower) in order and \
+        order.index(int(upper)) > order.index(int(lower))
+
+
+def case_stack_overflow_on_other_thread(desktop):
+    probe = Probe(desktop, "thread-overflow")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *OVERFLOW, None, "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_abort(desktop):
+    probe = Probe(desktop, "abort")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ABORT, marker_line("abort"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_heap_check(desktop):
+    probe = Probe(desktop, "heap-check")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ABORT, marker_line("heap-check"), "fault_probe.cpp")
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_uncaught_exception_on_other_thread(desktop):
+    probe = Probe(desktop, "uncaught")
+    window = check_dialog(desktop, probe)
+    check_report(probe.report(), *ABORT, None, None)
+    end_with_alt_e(desktop, window)
+    assert probe.exit_code() == 0
+
+
+def case_quit_requests(desktop):
+    """SIGTERM, SIGINT and SIGHUP end the program at once with 0 and without the dialog."""
+    for sent in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        probe = Probe(desktop, "idle")
+        assert probe.process.stdout.readline().strip() == "ready"
+        probe.process.send_signal(sent)
+        assert ends_at_once(probe) == 0, sent
+        assert "Error: 0x" not in probe.stderr_text(), sent
+
+
+def case_quit_request_while_the_dialog_is_up(desktop):
+    probe = Probe(desktop, "divide")
+    probe.dialog()
+    probe.report()
+    probe.process.send_signal(signal.SIGTERM)
+    assert ends_at_once(probe) == 0
+
+
+def client_origin(desktop, window):
+    out = desktop.run(["xwininfo", "-id", window])
+    values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
+def screenshot(desktop, window):
+    """The dialog's client area as the screen shows it."""
+    from PIL import Image  # python3-pil, only where a case needs pixels
+    x, y = client_origin(desktop, window)
+    png = subprocess.run(["import", "-display", desktop.env["DISPLAY"], "-window", "root",
+                          "png:-"], env=desktop.env, capture_output=True, check=True).stdout
+    path = os.path.join(desktop.runtime, "shot.png")
+    with open(path, "wb") as shot:
+        shot.write(png)
+    return Image.open(path).convert("RGB").crop((x, y, x + 400, y + 270))
+
+
+def darkest(image, box):
+    return min(sum(image.getpixel((x, y))) // 3 for y in range(box[1], box[3])
+               for x in range(box[0], box[2]))
+
+
+def text_runs(image, top, bottom, left, right, gap=14):
+    """The left edges of the pieces of text in a band of rows: dark pixels closer than gap
+    columns belong to one piece."""
+    columns = [x for x in range(left, right)
+               if any(sum(image.getpixel((x, y))) < 3 * 110 for y in range(top, bottom))]
+    runs = []
+    for x in columns:
+        if not runs or x - runs[-1][1] > gap:
+            runs.append([x, x])
+        else:
+            runs[-1][1] = x
+    return [start for start, _ in runs]
+
+
+def text_lines(image, box):
+    """The bands of rows with text in them, top to bottom."""
+    left, top, right, bottom = box
+    rows = [y for y in range(top, bottom)
+            if any(sum(image.getpixel((x, y))) < 3 * 110 for x in range(left, right))]
+    bands = []
+    for y in rows:
+        if not bands or y - bands[-1][1] > 1:
+            bands.append([y, y])
+        else:
+            bands[-1][1] = y
+    return [(a, b + 1) for a, b in bands]
+
+
+def selection(desktop, which):
+    return desktop.run(["xclip", "-o", "-selection", which], check=False)
+
+
+def case_dialog_content(desktop):
+    """What the user sees and can copy: the message naming the program, the report, the
+    greyed buttons, the report's columns."""
+    probe = Probe(desktop, "divide")
+    window = probe.dialog()
+    report = probe.report()
+    desktop.xdotool("windowactivate", "--sync", window)
+    time.sleep(0.3)
+    shot = screenshot(desktop, window)
+    # The buttons: "&End" in dark text, the other two greyed.
+    end, send, cont = darkest(shot, (15, 235, 125, 252)), darkest(shot, (145, 235, 255, 252)), \
+        darkest(shot, (275, 235, 385, 252))
+    assert end < 80 and send > 110 and cont > 110, (end, send, cont)
+    # The report's columns: the line number, the digest and every "=" start at one x, the
+    # register values at the next.
+    box = (14, 54, 370, 200)
+    lines = text_lines(shot, box)
+    runs = [text_runs(shot, top, bottom, box[0], box[2]) for top, bottom in lines]
+    # Lines on screen: Error, description, Line, Module ID, then the registers.
+    line, module, registers = runs[2], runs[3], runs[4:]
+    assert len(line) == 2 and len(module) == 2 and registers, runs
+    assert all(len(r) == 3 for r in registers), runs
+    equals = {r[1] for r in registers}
+    values = {r[2] for r in registers}
+    assert len(equals) == 1 and len(values) == 1, runs
+    assert abs(line[1] - module[1]) <= 1 and abs(line[1] - min(equals)) <= 1, runs
+    # The report, copied out of the box with the keyboard.
+    desktop.xdotool("mousemove", "--window", window, "200", "120", "click", "1")
+    desktop.xdotool("key", "--clearmodifiers", "ctrl+a", "ctrl+c")
+    desktop.wait_for(lambda: selection(desktop, "clipboard").startswith("Error: 0x"),
+                     "the report on the clipboard")
+    copied = selection(desktop, "clipboard")
+    assert copied == report.replace("\r\n", "\n"), repr(copied)
+    # The message, selected with the mouse.
+    desktop.xdotool("mousemove", "--window", window, "60", "20")
+    time.sleep(0.1)
+    desktop.xdotool("mousedown", "1")
+    for step in range(1, 6):  # a hand's drag, not a jump
+        desktop.xdotool("mousemove", "--window", window, str(60 + 279 * step // 5),
+                        str(20 + 26 * step // 5))
+        time.sleep(0.05)
+    desktop.xdotool("mouseup", "1")
+    desktop.wait_for(lambda: selection(desktop, "primary").startswith("An error"),
+                     "the message as the primary selection")
+    message = selection(desktop, "primary")
+    assert message == f"An error occured while running {os.path.basename(PROBE)}", repr(message)
+    probe.process.send_signal(signal.SIGTERM)
+    assert probe.exit_code() == 0
+
+
 CASES = [case_divide_end, case_divide_close_box, case_null_end, case_stack_overflow,
          case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window,
-         case_close_window_a_modal_box_blocks]
+         case_close_window_a_modal_box_blocks, case_fault_on_streaming_thread,
+         case_stack_overflow_on_other_thread, case_abort, case_heap_check,
+         case_uncaught_exception_on_other_thread,
+         case_quit_requests, case_quit_request_while_the_dialog_is_up, case_dialog_content]
 
 
 def main():
+    only = sys.argv[3:]
     desktop = Desktop()
     failures = 0
     try:
         for case in CASES:
+            if only and case.__name__ not in only:
+                continue
             try:
                 case(desktop)
                 print(f"PASS {case.__name__}")

@@ -10,18 +10,34 @@
 //   fault_probe other-window  shows a window titled "Probe window", then divides by zero
 //   fault_probe modal         shows "Probe window", prints "ready" and waits for a signal
 //                             inside a modal message box "Probe box", which blocks that window
+//   fault_probe stream FILE   shows "Probe window" full screen, then plays FILE with the real
+//                             media engine into a surface that writes through a null pointer
+//                             when the first picture comes: a fault on one of the engine's
+//                             streaming threads while a window of ours covers the screen
+//   fault_probe thread-overflow  recurses on a second thread until its stack runs out
+//   fault_probe abort         calls abort()
+//   fault_probe uncaught      lets a std::bad_alloc leave a second thread's start routine
+//   fault_probe heap-check    frees a block twice, which the C library's heap check aborts
+//
+// Every mode that waits runs the toolkit's events as the player's main loop does; a quit
+// request (SIGTERM, SIGINT, SIGHUP) ends the probe through the player's own way out.
 //
 // The driver finds the faulting statements by their "fault-line:" comments.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <thread>
 
 #include "errordialog/fault_handler.h"
 #include "platform/kernel_factory.h"
+#include "platform/media_engine_factory.h"
 #include "platform/requesters_factory.h"
 #include "platform/toolkit.h"
 #include "platform/window_layer_factory.h"
 #include "shell/app.h"
+#include "shell/end_program.h"
 #include "unit/fakes.h"
 
 namespace {
@@ -49,6 +65,34 @@ NO_SANITIZE int Recurse(int depth) {
     return deeper + frame[0];
 }
 
+NO_SANITIZE void Abort() {
+    std::abort();  // fault-line: abort
+}
+
+NO_SANITIZE void FreeTwice() {
+    void* volatile block = std::malloc(24);
+    std::free(block);
+    std::free(block);  // fault-line: heap-check
+    sink = 0;          // not a tail call: this frame stays on the stack
+}
+
+// A surface that faults on the streaming thread that hands it the first picture.
+class FaultingSurface final : public platform::VideoOutput {
+  public:
+    NO_SANITIZE void PresentFrame(std::shared_ptr<const platform::VideoFrame>) override {
+        *nowhere = 2;  // fault-line: stream
+    }
+    void ClearFrame() override {}
+    void SetPlacement(int, int, int, int) override {}
+};
+
+void Idle(platform::WindowLayer& windows, platform::Kernel& kernel) {
+    for (;;) {
+        windows.FetchEvent();
+        kernel.Sleep(10);
+    }
+}
+
 void WaitForSignal(platform::WindowLayer& windows, platform::Kernel& kernel) {
     std::puts("ready");
     std::fflush(stdout);
@@ -59,8 +103,10 @@ void WaitForSignal(platform::WindowLayer& windows, platform::Kernel& kernel) {
 }
 
 // Shows a real window of the program and lets it map before faulting.
-void ShowOtherWindow(platform::WindowLayer& windows, platform::Kernel& kernel) {
+void ShowOtherWindow(platform::WindowLayer& windows, platform::Kernel& kernel,
+                     platform::FullScreenState state = platform::FullScreenState::Off) {
     windows.OpenWindow(0, 100, 100, 300, 80, "Probe window", platform::WindowStyle::Transport);
+    windows.SetFullScreenState(0, state);
     windows.ShowWindow(0);
     for (int i = 0; i < 50; ++i) {
         windows.FetchEvent();
@@ -75,26 +121,52 @@ int main(int argc, char** argv) {
     platform::Toolkit toolkit(argc, argv);
     platform::PictureStore pictures;
     fakes::FakeWindowLayer fakeWindows;
-    fakes::FakeMediaEngine media;
+    fakes::FakeMediaEngine fakeMedia;
+    const bool stream = std::strcmp(mode, "stream") == 0;
+    const auto realMedia = stream ? platform::MakeMediaEngine() : nullptr;
+    platform::MediaEngine& media = realMedia ? *realMedia : fakeMedia;
     fakes::FakeRequesters requesters;
     fakes::FakeDesktop desktop;
     const auto kernel = platform::MakeKernel();
     const bool modal = std::strcmp(mode, "modal") == 0;
-    const bool realWindows =
-        std::strcmp(mode, "other-window") == 0 || std::strcmp(mode, "idle") == 0 || modal;
+    const bool idleAfterwards =
+        stream || std::strcmp(mode, "thread-overflow") == 0 || std::strcmp(mode, "uncaught") == 0;
+    const bool realWindows = std::strcmp(mode, "other-window") == 0 ||
+                             std::strcmp(mode, "idle") == 0 || modal || idleAfterwards;
     const auto windows = realWindows ? platform::MakeWindowLayer(pictures) : nullptr;
     platform::WindowLayer& layer = windows ? *windows : fakeWindows;
 
     static minnow::App app{
-        {layer, pictures, media, requesters, desktop, *kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = layer,
+                     .pictures = pictures,
+                     .media = media,
+                     .requesters = requesters,
+                     .desktop = desktop,
+                     .kernel = *kernel},
+    };
     minnow::SetErrorDialogCaptions();
     minnow::InstallFaultHandler(app);
+    minnow::EndProgramOnQuitRequest(app);
 
     if (std::strcmp(mode, "divide") == 0) DivideByZero();
     if (std::strcmp(mode, "null") == 0) WriteThroughNull();
     if (std::strcmp(mode, "overflow") == 0) sink = Recurse(0);
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
+    if (std::strcmp(mode, "abort") == 0) Abort();
+    if (std::strcmp(mode, "heap-check") == 0) FreeTwice();
+    if (stream) {
+        static FaultingSurface surface;
+        ShowOtherWindow(layer, *kernel, platform::FullScreenState::On);
+        if (argc < 3 || !media.Initialise() || !media.Load(argv[2])) {
+            std::fprintf(stderr, "fault_probe: cannot play \"%s\"\n", argc < 3 ? "" : argv[2]);
+            return 2;
+        }
+        media.Play(&surface);
+    }
+    if (std::strcmp(mode, "thread-overflow") == 0) std::thread([] { sink = Recurse(0); }).detach();
+    if (std::strcmp(mode, "uncaught") == 0) std::thread([] { throw std::bad_alloc(); }).detach();
+    if (idleAfterwards) Idle(layer, *kernel);
     if (modal) {
         ShowOtherWindow(layer, *kernel);
         std::puts("ready");

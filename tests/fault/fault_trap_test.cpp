@@ -10,7 +10,9 @@
 #include <cfenv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -60,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{SIGILL, ILL_PRVREG, false, PrivilegedInstruction},
                     SignalCase{SIGTRAP, TRAP_BRKPT, false, Breakpoint},
                     SignalCase{SIGTRAP, SI_KERNEL, false, Breakpoint},
-                    SignalCase{SIGTRAP, TRAP_TRACE, false, SingleStep}));
+                    SignalCase{SIGTRAP, TRAP_TRACE, false, SingleStep},
+                    SignalCase{SIGABRT, SI_TKILL, false, FatalAppExit},
+                    SignalCase{SIGABRT, SI_USER, false, FatalAppExit}));
 
 // --- digests ---------------------------------------------------------------------------------
 
@@ -141,6 +145,21 @@ void FaultOnWorkerThread() {
     std::thread worker(WriteThroughNull);
     worker.join();
 }
+// Threads get a stack far smaller than the user-interface thread's 8 MiB.
+void OverflowWorkerStack() {
+    std::thread worker(OverflowStack);
+    worker.join();
+}
+void Abort() { ON_THIS_LINE(std::abort()); }
+void AbortOnWorkerThread() {
+    std::thread worker(Abort);
+    worker.join();
+}
+// std::terminate through an exception nobody catches.
+void UncaughtOnWorkerThread() {
+    std::thread worker([] { ON_THIS_LINE(throw std::bad_alloc()); });
+    worker.join();
+}
 // A signal sent to the process while the user-interface thread blocks it lands on another
 // thread, which must pass it back.
 void SendSegvWhileUiBlocksIt() {
@@ -193,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         LiveFault{"SentSegvReportsInterruptedCaller", SendSegvToSelf,
                   "code=C0000005 line=ok.* thread=ui"},
         LiveFault{"StackOverflow", OverflowStack, "code=C00000FD .* thread=ui"},
+        LiveFault{"WorkerStackOverflow", OverflowWorkerStack, "code=C00000FD .* thread=ui"},
+        LiveFault{"Abort", Abort, "code=40000015 line=ok.* thread=ui context=signal"},
+        LiveFault{"WorkerAbort", AbortOnWorkerThread, "code=40000015 line=ok.* thread=ui"},
+        LiveFault{"WorkerUncaughtException", UncaughtOnWorkerThread, "code=40000015 .*thread=ui"},
         LiveFault{"Breakpoint", Breakpoint, "code=80000003 "},
         LiveFault{"WorkerFaultHandledOnUiThread", FaultOnWorkerThread,
                   "code=C0000005 line=ok.* thread=ui"},
@@ -249,6 +272,75 @@ INSTANTIATE_TEST_SUITE_P(
                     SafePointCase{"WorkerFaultWithoutLoop", StartWorkerFault, false,
                                   "code=C0000005 line=ok.* thread=ui context=signal"}),
     [](const testing::TestParamInfo<SafePointCase>& info) { return std::string(info.param.name); });
+
+// --- requests to quit -------------------------------------------------------------------------
+
+// Prints where it runs; a quit is no fault.
+void PrintingQuitHandler() {
+    stack_t stack{};
+    sigaltstack(nullptr, &stack);
+    char text[128];
+    std::snprintf(text, sizeof text, "quit thread=%s context=%s\n",
+                  gettid() == getpid() ? "ui" : "other",
+                  (stack.ss_flags & SS_ONSTACK) ? "signal" : "safe-point");
+    platform::WriteToStandardError(text);
+    _exit(0);
+}
+
+struct QuitCase {
+    const char* name;
+    int signal;
+    bool loopRuns;
+    const char* expected;
+};
+
+class QuitRequestTest : public testing::TestWithParam<QuitCase> {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Sends the signal to itself, then runs the toolkit's event loop or stands still.
+void QuitWithToolkit(const QuitCase& c) {
+    int argc = 1;
+    char name[] = "fault_trap_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    Trap(PrintingHandler);
+    platform::SetQuitHandler(PrintingQuitHandler);
+    kill(getpid(), c.signal);
+    for (int i = 0; i < 300; ++i) {
+        if (c.loopRuns) QCoreApplication::processEvents();
+        usleep(10 * 1000);
+    }
+    std::fputs("still running\n", stderr);
+    _exit(2);
+}
+
+TEST_P(QuitRequestTest, EndsWithZeroWithoutTheFaultHandler) {
+    EXPECT_EXIT(QuitWithToolkit(GetParam()), testing::ExitedWithCode(0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, QuitRequestTest,
+    testing::Values(QuitCase{"Term", SIGTERM, true, "quit thread=ui context=safe-point"},
+                    QuitCase{"Interrupt", SIGINT, true, "quit thread=ui context=safe-point"},
+                    QuitCase{"HangUp", SIGHUP, true, "quit thread=ui context=safe-point"},
+                    // No safe point in time: the end all the same, without the handler.
+                    QuitCase{"TermWithoutLoop", SIGTERM, false, "^$"}),
+    [](const testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+TEST(QuitRequestDefaultTest, WithoutQuitHandlerTheSystemDefaultApplies) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Trap(PrintingHandler);
+            platform::SetQuitHandler(nullptr);
+            kill(getpid(), SIGTERM);
+            sleep(5);
+            _exit(2);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+}
 
 // --- what ends the process while a fault is handled -----------------------------------------
 

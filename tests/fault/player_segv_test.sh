@@ -1,15 +1,15 @@
 #!/bin/bash
 # The whole player under Xvfb with openbox: kill -SEGV of the running player shows the
 # 400 x 270 "Error message" dialog with an access-violation report, and Alt+E ends the player
-# with exit code 0. Skipped (77) while the player is not built.
+# with exit code 0.
 #
 # Usage: player_segv_test.sh PLAYER
 set -u
 
 player=${1:-build/minnow}
 if [ ! -x "$player" ]; then
-    echo "SKIP: $player is not built"
-    exit 77
+    echo "FAIL: $player is not built"
+    exit 1
 fi
 
 work=$(mktemp -d)

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     app.media.lengthText = argv[4];
     minnow::CreateDisplayFont(app, minnow::DisplayFont::FrameTitleFont);
     const auto frame = minnow::PaintFramePicture(app);
-    const auto soft = minnow::ApplyConvolution(t.pictures, frame, 1, 1, 1, 1, 16, 1, 1, 1, 1, 24);
+    const auto soft = minnow::ApplyConvolution(t.pictures, frame, minnow::SofteningKernel);
     const int w = t.pictures.Width(soft), h = t.pictures.Height(soft);
     std::FILE* out = std::fopen(argv[5], "wb");
     if (!out) return 1;

@@ -44,6 +44,9 @@ class Desktop:
             ["Xvfb", self.display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         self.env = dict(os.environ)
+        if "MINNOW_PRIVATE_BUS" not in os.environ:
+            # Never the user's own session bus: players under test would hold its screen saver.
+            self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", HOME=os.path.join(self.tmp, "home"),
                         XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
         for d in ("home", "run", "config"):
@@ -151,7 +154,7 @@ def private_binary(desktop):
 class Player:
     """The player process on a desktop."""
 
-    def __init__(self, desktop, binary=None, extra_env=None):
+    def __init__(self, desktop, binary=None, extra_env=None, args=()):
         binary = binary or private_binary(desktop)
         env = dict(desktop.env)
         env.update(extra_env or {})
@@ -159,7 +162,8 @@ class Player:
         self.binary = binary
         self.log_path = os.path.join(desktop.tmp, f"player-{time.monotonic_ns()}.log")
         self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([binary, *args], env=env, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
 
     def wait_exit(self, timeout=10.0):
         return self.proc.wait(timeout)

@@ -29,6 +29,10 @@ Bytes ReadFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// scripts/setup installs it: without it these tests fail rather than skip unseen.
+constexpr const char* NeedsFontTools =
+    "no probe font: /usr/bin/python3 with python3-fonttools makes it";
+
 // A TrueType font of a family no system has, whose "A" is exactly two em wide: text in it
 // measures 2 * pixel height per letter, text in any substitute does not.
 Bytes MakeProbeFont(const TempFolder& folder, const std::string& family) {
@@ -112,7 +116,7 @@ TEST(InstallDisplayFont, WritesTheFontPaddedToAMultipleOfFour) {
 
 TEST(InstallDisplayFont, WritesTheEmbeddedFont) {
     const auto embedded = minnow::EmbeddedFile("digiface.ttf");
-    if (embedded.empty()) GTEST_SKIP() << "the program holds no display font yet";
+    ASSERT_FALSE(embedded.empty()) << "the program holds no display font";
     fakes::TestApp t;
     minnow::InstallDisplayFont(t.app);
     const Bytes& bytes = t.kernel.files.at("/tmp/DIGIFACE.TTF");
@@ -125,7 +129,7 @@ TEST(InstallDisplayFont, RegistersTheFileInPlaceWhenTheWriteFails) {
     TempFolder folder;
     const std::string family = UniqueFamily("Left");
     const Bytes earlier = MakeProbeFont(folder, family);
-    if (earlier.empty()) GTEST_SKIP() << "python3-fonttools is needed to make a probe font";
+    ASSERT_FALSE(earlier.empty()) << NeedsFontTools;
     // An earlier start left its file; this start cannot write.
     std::ofstream(folder / "DIGIFACE.TTF", std::ios::binary)
         .write(reinterpret_cast<const char*>(earlier.data()),
@@ -147,7 +151,7 @@ TEST(InstallDisplayFont, NeverLoadsAFileOfAnotherUser) {
     const std::string planted = UniqueFamily("Planted"), ours = UniqueFamily("Ours");
     const Bytes theirs = MakeProbeFont(folder, planted);
     const Bytes font = MakeProbeFont(folder, ours);
-    if (theirs.empty() || font.empty()) GTEST_SKIP() << "python3-fonttools is needed";
+    ASSERT_FALSE(theirs.empty() || font.empty()) << NeedsFontTools;
     std::ofstream(folder / "DIGIFACE.TTF", std::ios::binary)
         .write(reinterpret_cast<const char*>(theirs.data()),
                static_cast<std::streamsize>(theirs.size()));
@@ -165,17 +169,15 @@ TEST(InstallDisplayFont, WritesAndRegistersThroughTheRealKernel) {
     TempFolder folder, runtime;
     const std::string family = UniqueFamily("Real");
     const Bytes font = MakeProbeFont(folder, family);
-    if (font.empty()) GTEST_SKIP() << "python3-fonttools is needed to make a probe font";
+    ASSERT_FALSE(font.empty()) << NeedsFontTools;
     auto kernel = platform::MakeKernel();
     fakes::TestApp t;
-    minnow::App app{{t.windows, t.pictures, t.media, t.requesters, t.desktop, *kernel},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {}};
+    minnow::App app{.platform = {.windows = t.windows,
+                                 .pictures = t.pictures,
+                                 .media = t.media,
+                                 .requesters = t.requesters,
+                                 .desktop = t.desktop,
+                                 .kernel = *kernel}};
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedValue = saved ? saved : "";
     ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);

@@ -66,7 +66,7 @@ TEST_F(LoopTest, EveryWayOutShowsThePanelThatFullScreenHid) {
 
 TEST_F(LoopTest, QuitRequestEndsAfterTheWholePass) {
     LoadMedium();
-    t.app.player.quitRequested = 1;
+    t.app.player.quitRequested = true;
     EXPECT_FALSE(minnow::RunPass(t.app));
     // PositionRefresh still ran: the bar follows the position.
     EXPECT_EQ(t.windows.SeekBarPosition(Num(ControlId::SeekBar)), 100 / 25);

@@ -143,7 +143,8 @@ class FakeWindowLayer : public WindowLayer {
         log.push_back("StartSystemResize " + std::to_string(window));
     }
     std::map<int, bool> fullScreenState;
-    void SetFullScreenState(int window, bool on) override {
+    void SetFullScreenState(int window, FullScreenState state) override {
+        const bool on = state == FullScreenState::On;
         log.push_back(std::string("SetFullScreenState ") + std::to_string(window) +
                       (on ? " on" : " off"));
         fullScreenState[window] = on;
@@ -189,8 +190,8 @@ class FakeWindowLayer : public WindowLayer {
         auto* c = Ctl(control);
         return c ? c->seekPos : 0;
     }
-    void ShowControl(int control, bool shown) override {
-        if (auto* c = Ctl(control)) c->shown = shown;
+    void ShowControl(int control, Visibility visibility) override {
+        if (auto* c = Ctl(control)) c->shown = visibility == Visibility::Shown;
     }
     void MoveControl(int control, int x, int y, int width, int height) override {
         if (auto* c = Ctl(control)) c->x = x, c->y = y, c->width = width, c->height = height;
@@ -239,13 +240,32 @@ class FakeWindowLayer : public WindowLayer {
     NativeHandle ActiveWindow() override { return active; }
     bool ButtonsSwapped() override { return swapped; }
     bool IsButtonDown(MouseButton b) override { return buttonDown[static_cast<int>(b)]; }
-    void InjectLeftButton(bool down) override { injected.push_back(down); }
+    void InjectLeftButton(ButtonMotion motion) override {
+        injected.push_back(motion == ButtonMotion::Press);
+    }
     void ReleaseCapture() override { ++releaseCaptureCalls; }
     void SetCursor(CursorShape shape) override { cursorShape = shape; }
     void StartTimer(int window, int id, int periodMs, std::function<void()> cb) override {
         log.push_back("StartTimer " + std::to_string(window) + " " + std::to_string(id));
         timers[id] = std::move(cb);
         timerPeriods[id] = periodMs;
+    }
+    // Drops waiting to be taken, oldest first; descriptions by control (not logged).
+    std::deque<std::string> drops;
+    struct Description {
+        AccessibleRole role = AccessibleRole::Text;
+        std::string name, description;
+    };
+    std::map<int, Description> descriptions;
+    std::string TakeDroppedFile() override {
+        if (drops.empty()) return {};
+        std::string path = drops.front();
+        drops.pop_front();
+        return path;
+    }
+    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                         const std::string& description) override {
+        descriptions[control] = Description{role, name, description};
     }
 
     FakeWindow* Win(int n) {
@@ -277,6 +297,7 @@ class FakeMediaEngine : public MediaEngine {
     int position = 0;
     int volume = -1, balance = -1;
     bool endOfStream = false;
+    bool endsOnPause = false;  // the engine notices the end while pausing: stops, reports it
     VideoOutput* target = nullptr;
     Rect placement;
 
@@ -296,7 +317,8 @@ class FakeMediaEngine : public MediaEngine {
     }
     void Pause() override {
         log.push_back("Pause");
-        if (loaded && run == Run::Playing) run = Run::Paused;
+        if (loaded && run == Run::Playing) run = endsOnPause ? Run::Stopped : Run::Paused;
+        if (endsOnPause) endOfStream = true, position = 0;
     }
     void Resume() override {
         log.push_back("Resume");
@@ -432,7 +454,13 @@ struct TestApp {
     FakeDesktop desktop;
     FakeKernel kernel;
     minnow::App app{
-        {windows, pictures, media, requesters, desktop, kernel}, {}, {}, {}, {}, {}, {}, {}};
+        .platform = {.windows = windows,
+                     .pictures = pictures,
+                     .media = media,
+                     .requesters = requesters,
+                     .desktop = desktop,
+                     .kernel = kernel},
+    };
     TestApp() { windows.pictures = &pictures; }
 };
 

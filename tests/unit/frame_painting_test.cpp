@@ -190,6 +190,24 @@ TEST_F(FramePainting, FittingCountsCharactersNotBytes) {
     }
 }
 
+TEST_F(FramePainting, FittingKeepsCombiningMarksWithTheirLetter) {
+    // é written as e with a combining accent: the cut falls between letters, as on the LCD.
+    const std::string letter = "E\xCC\x81";
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "e\xCC\x81";
+    app.media.mediaFileName = name + ".avi";
+    std::string upperName;
+    for (int i = 0; i < 40; ++i) upperName += letter;
+    for (int w = 171; w < 300; w += 3) {
+        const std::string fitted = Title(w);
+        ASSERT_EQ(fitted.substr(fitted.size() - 6), " ...  ") << w;
+        const std::string kept = fitted.substr(2, fitted.size() - 8);
+        ASSERT_EQ(upperName.find(kept), 0u) << w << ": " << fitted;
+        EXPECT_EQ(kept.size() % letter.size(), 0u)
+            << "split letter at width " << w << ": " << fitted;
+    }
+}
+
 struct UpperCase {
     const char* in;
     const char* out;
@@ -231,7 +249,7 @@ TEST_F(FramePainting, InstallsANewBackgroundAndFreesTheOneItReplaces) {
     // The background is the softened copy; FramePicture itself stays unsoftened.
     EXPECT_EQ(At(0, 0), RibLight);
     const platform::PictureNumber softened =
-        minnow::ApplyConvolution(t.pictures, FramePicture, 1, 1, 1, 1, 16, 1, 1, 1, 1, 24);
+        minnow::ApplyConvolution(t.pictures, FramePicture, minnow::SofteningKernel);
     ASSERT_EQ(t.pictures.BrushSize(first), (platform::Size{300, 200}));
     EXPECT_NE(t.pictures.BrushPixelAt(first, 0, 0), RibLight);
     for (int y = 0; y < 200; ++y) {

@@ -146,19 +146,18 @@ TEST_F(FullScreen, APanelThatWentAwayDoesNotPlaceTheWindowByItsOldPlace) {
 }
 
 TEST_F(FullScreen, ShortcutTogglesTheMode) {
-    app.event =
-        platform::Event{Num(EventCode::MenuEvent), Transport, minnow::FullScreenShortcut, 0};
-    minnow::FullScreenShortcutRule(app);
+    const platform::Event shortcut{Num(EventCode::MenuEvent), Transport, minnow::FullScreenShortcut,
+                                   0};
+    minnow::FullScreenShortcutRule(app, shortcut);
     EXPECT_EQ(app.player.screenMode, ScreenMode::FullScreen);
-    minnow::FullScreenShortcutRule(app);
+    minnow::FullScreenShortcutRule(app, shortcut);
     EXPECT_EQ(app.player.screenMode, ScreenMode::Windowed);
     EXPECT_EQ(Geometry(Video), (Rect{476, 382, 328, 259}));
 
     for (platform::Event other :
          {platform::Event{Num(EventCode::MenuEvent), Video, 101, 0},
           platform::Event{Num(EventCode::ControlEvent), Video, 100, 0}, platform::Event{}}) {
-        app.event = other;
-        minnow::FullScreenShortcutRule(app);
+        minnow::FullScreenShortcutRule(app, other);
         EXPECT_EQ(app.player.screenMode, ScreenMode::Windowed);
     }
 }

@@ -23,14 +23,12 @@ class LockRecordingKernel : public fakes::FakeKernel {
 struct GuardApp {
     fakes::TestApp t;
     LockRecordingKernel kernel;
-    minnow::App app{{t.windows, t.pictures, t.media, t.requesters, t.desktop, kernel},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {},
-                    {}};
+    minnow::App app{.platform = {.windows = t.windows,
+                                 .pictures = t.pictures,
+                                 .media = t.media,
+                                 .requesters = t.requesters,
+                                 .desktop = t.desktop,
+                                 .kernel = kernel}};
 };
 
 TEST(ReadProgramPath, SplitsAtTheLastSeparator) {

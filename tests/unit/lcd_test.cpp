@@ -8,7 +8,6 @@
 #include <string>
 
 #include "player/title_fit.h"
-#include "shell/text.h"
 #include "unit/player_fixture.h"
 
 namespace {
@@ -132,16 +131,17 @@ class TitleFitTest : public PlayerTest {
     int Width(const std::string& s) {
         return t.pictures.TextWidth(Num(minnow::DisplayFont::TitleDisplayFont), s);
     }
-    // A name of exactly this width in the title font, built from measured pieces.
-    std::string NameOfWidth(int target) {
+    // A name that is exactly this wide in the title font with `after` behind it, built from
+    // measured pieces.
+    std::string NameOfWidth(int target, const std::string& after = "") {
         const std::string pieces = "aeilmnrstW.-_ 0123456789";
         std::string base;
-        while (Width(base + "a") <= target - 20) base += "a";
+        while (Width(base + "a" + after) <= target - 20) base += "a";
         for (char p : pieces)
             for (char q : pieces)
                 for (char r : pieces) {
                     const std::string s = base + p + q + r + "x";
-                    if (Width(s) == target) return s;
+                    if (Width(s + after) == target) return s;
                 }
         ADD_FAILURE() << "no name of width " << target;
         return base;
@@ -163,6 +163,13 @@ TEST_F(TitleFitTest, ANameOf131PixelsGetsTheShortestPrefixThatReaches130) {
     EXPECT_EQ(name.substr(0, prefix.size()), prefix);
     EXPECT_GE(Width(fitted), 130);
     EXPECT_LT(Width(prefix.substr(0, prefix.size() - 1) + " ..."), 130);
+}
+
+TEST_F(TitleFitTest, APrefixExactly130PixelsWideWithTheEllipsisEndsTheGrowing) {
+    const std::string prefix = NameOfWidth(130, " ...");
+    ASSERT_EQ(Width(prefix + " ..."), 130);
+    ASSERT_LT(Width(prefix.substr(0, prefix.size() - 1) + " ..."), 130);
+    EXPECT_EQ(Fit(prefix + "mmmmmmmmmm"), prefix + " ...");
 }
 
 TEST_F(TitleFitTest, OuterSpacesAreDroppedBeforeFitting) {

@@ -29,7 +29,7 @@ struct Sequence {
     bool swapped = false;
 };
 
-const std::vector<Sequence> kSequences = {
+const std::vector<Sequence> AllSequences = {
     {"enter settles over two polls",
      {{true, 0, false, false, R::MouseLeave, 0},
       {true, 0, false, false, R::MouseEnter, A},
@@ -68,6 +68,16 @@ const std::vector<Sequence> kSequences = {
       {true, 0, true, false, R::None, 0},  // the injected release not yet seen: suppressed
       {true, 0, false, false, R::None, 0},
       {true, 0, true, false, R::MousePress, A}}},
+    // A poll while another window is active still uses up one of the two suppressed
+    // results: the injected release then counts as a click.
+    {"suppression counts down in inactive polls too",
+     {{true, 0, false, false, R::MouseLeave, 0},
+      {true, 0, false, false, R::MouseEnter, A},
+      {true, 0, false, true, R::MouseSecondaryPress, 0, 1},
+      {true, 0, true, false, R::MouseSecondaryClick, 0, 2},
+      {false, 0, true, false, R::None, 0},  // inactive: 2 -> 1
+      {true, 0, true, false, R::None, 0},   // the injected press: 1 -> 0
+      {true, 0, false, false, R::MouseClick, A}}},
     {"swapped buttons: the right button is primary",
      {{true, 0, false, false, R::MouseLeave, 0},
       {true, 0, false, false, R::MouseEnter, A},
@@ -103,7 +113,7 @@ TEST_P(MouseTrackerTest, ReportsEachPoll) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, MouseTrackerTest, testing::ValuesIn(kSequences),
+INSTANTIATE_TEST_SUITE_P(Sequences, MouseTrackerTest, testing::ValuesIn(AllSequences),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

@@ -99,6 +99,7 @@ TEST_F(PlaybackTest, EndOfMedia) {
         {"unknown length, stream ended", PlayState::Playing, Run::Stopped, 0, 0, true,
          PlayState::Stopped},
         {"paused at length-2", PlayState::Paused, Run::Paused, 248, 250, false, PlayState::Paused},
+        {"paused, stream ended", PlayState::Paused, Run::Stopped, 0, 250, true, PlayState::Stopped},
         {"stopped", PlayState::Stopped, Run::Stopped, 0, 250, true, PlayState::Stopped},
     };
     for (const EndCase& c : table) {
@@ -113,6 +114,20 @@ TEST_F(PlaybackTest, EndOfMedia) {
         EXPECT_EQ(t.media.log, stopped ? (Strings{"Seek 1", "Stop"}) : Strings{});
         EXPECT_FALSE(t.media.endOfStream) << "the end report is taken on every pass";
     }
+}
+
+TEST_F(PlaybackTest, AnEndNoticedInsidePauseRewindsAndStops) {
+    PutInState(t, PlayState::Playing);
+    t.media.position = 240;
+    t.media.endsOnPause = true;
+    minnow::PressPlay(app);
+    minnow::CheckEndOfMedia(app);
+    EXPECT_EQ(app.player.playState, PlayState::Stopped);
+    EXPECT_EQ(t.media.log, (Strings{"Pause", "Seek 1", "Stop"}));
+    // The next press plays the medium again from its start.
+    minnow::PressPlay(app);
+    EXPECT_EQ(app.player.playState, PlayState::Playing);
+    EXPECT_EQ(t.media.run, Run::Playing);
 }
 
 TEST_F(PlaybackTest, AnEndReportedWhileStoppedDoesNotStopTheNextPlayback) {
@@ -221,7 +236,9 @@ TEST_F(PlaybackTest, WheelRule) {
         PutInState(t, c.loaded ? PlayState::Playing : PlayState::NoMedia);
         SetPicture(ControlId::VolumeMeter, platform::NoPicture);
         app.player.volume = c.volume;
-        minnow::WheelVolume(app, Wheel(c.distance), c.fromTransport);
+        minnow::WheelVolume(app, Wheel(c.distance),
+                            c.fromTransport ? minnow::WheelSource::TransportWindow
+                                            : minnow::WheelSource::VideoWindow);
         EXPECT_EQ(app.player.volume, c.after);
         EXPECT_EQ(t.media.log,
                   c.toldEngine ? Strings{"SetAudio " + std::to_string(c.after) + " 0"} : Strings{});
@@ -235,7 +252,7 @@ TEST_F(PlaybackTest, WheelWhileMutedIsAudibleButStaysMuted) {
     PutInState(t, PlayState::Playing);
     app.player.volume = 40;
     minnow::ToggleMute(app);
-    minnow::WheelVolume(app, Wheel(120), true);
+    minnow::WheelVolume(app, Wheel(120), minnow::WheelSource::TransportWindow);
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
     EXPECT_EQ(t.media.volume, 44);
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 42);

@@ -50,7 +50,7 @@ inline void BuildWindows(fakes::TestApp& t) {
     }
     for (ControlId d :
          {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-        w.ShowControl(Num(d), false);
+        w.ShowControl(Num(d), platform::Visibility::Hidden);
     }
     w.CreateSeekBar(Transport, Num(ControlId::SeekBar), 0, 71, 308, 15, {});
     w.SetSeekBarRange(Num(ControlId::SeekBar), 1, 10);

@@ -49,9 +49,9 @@ std::uint32_t BigEndian(Block b, std::size_t at) {
 }
 
 PngHeader ReadHeader(Block png) {
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PngHeader h;
-    if (png.size() < 33 || !std::equal(kSignature, kSignature + 8, png.begin())) return h;
+    if (png.size() < 33 || !std::equal(Signature, Signature + 8, png.begin())) return h;
     if (BigEndian(png, 8) != 13 || std::string(png.begin() + 12, png.begin() + 16) != "IHDR")
         return h;
     h.valid = true;
@@ -430,10 +430,10 @@ TEST(DisplayFontBlock, DigitsAreTabularAndTimesFitTheirDisplays) {
                static_cast<std::streamsize>(font.size()));
     ASSERT_TRUE(PictureStore::RegisterFontFile(path.string()));
     PictureStore store;
-    constexpr int kLength = 1, kPosition = 2;
-    store.CreateFont(kLength, "Digiface", 15, true);
-    store.CreateFont(kPosition, "Digiface", 27, false);
-    for (int font_number : {kLength, kPosition}) {
+    constexpr int LengthFont = 1, PositionFont = 2;
+    store.CreateFont(LengthFont, "Digiface", 15, true);
+    store.CreateFont(PositionFont, "Digiface", 27, false);
+    for (int font_number : {LengthFont, PositionFont}) {
         const int zero = store.TextWidth(font_number, "0");
         EXPECT_GT(zero, 0);
         for (char d = '1'; d <= '9'; ++d)
@@ -441,8 +441,8 @@ TEST(DisplayFontBlock, DigitsAreTabularAndTimesFitTheirDisplays) {
     }
     // The length text starts at x -1 with its shadow at x 0 in 56 pixels; the position text
     // starts at x 0 with its shadow at x 1 in 75 pixels.
-    EXPECT_LE(store.TextWidth(kLength, "[8:88:88]"), 56);
-    EXPECT_LE(store.TextWidth(kPosition, "8:88:88"), 74);
+    EXPECT_LE(store.TextWidth(LengthFont, "[8:88:88]"), 56);
+    EXPECT_LE(store.TextWidth(PositionFont, "8:88:88"), 74);
     std::filesystem::remove(path);
 }
 

@@ -1,14 +1,14 @@
 // The UTF-8 helpers: where characters begin, including in malformed text.
-#include "shell/text.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using minnow::DecodeUtf8;
-using minnow::EncodeUtf8;
-using minnow::Utf8Length;
-using minnow::Utf8Prefix;
+using platform::DecodeUtf8;
+using platform::EncodeUtf8;
+using platform::Utf8Length;
+using platform::Utf8Prefix;
 
 // One letter of each encoded length: a, é (2 bytes), 日 (3), 🐟 (4).
 const std::string Mixed = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x90\x9F";

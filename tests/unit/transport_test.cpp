@@ -206,9 +206,9 @@ TEST_F(TransportTest, MinimizeAndDownArrowBothMinimizeTheTransportWindow) {
 
 TEST_F(TransportTest, CloseClickRequestsTheQuit) {
     React(Press, ControlId::CloseButton);
-    EXPECT_EQ(app.player.quitRequested, 0);
+    EXPECT_FALSE(app.player.quitRequested);
     React(Click, ControlId::CloseButton);
-    EXPECT_EQ(app.player.quitRequested, 1);
+    EXPECT_TRUE(app.player.quitRequested);
 }
 
 TEST_F(TransportTest, VolumeDownLadderFrom100) {

@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using minnow::FieldForm;
 using minnow::Mask;
 using minnow::ReadVersionFields;
 using minnow::VersionField;
@@ -62,7 +63,7 @@ struct Field {
 };
 
 // Every string field, each with a value of its own.
-const Field kFields[] = {
+const Field Fields[] = {
     {VersionField::FileVersion, "FileVersion", "1.00.25"},
     {VersionField::FileDescription, "FileDescription", "Minnow Player media player"},
     {VersionField::LegalCopyright, "LegalCopyright", "Copyright (C) Minnow Works"},
@@ -84,7 +85,7 @@ platform::VersionBlockContents AllFields(std::uint16_t language = 0x0409,
     c.language = language;
     c.codePage = codePage;
     // Written in an order unlike the mask order: the reader follows the mask's order.
-    for (auto it = std::rbegin(kFields); it != std::rend(kFields); ++it)
+    for (auto it = std::rbegin(Fields); it != std::rend(Fields); ++it)
         c.strings.emplace_back(it->key, it->value);
     return c;
 }
@@ -236,7 +237,7 @@ TEST(VersionBlock, FoundInEveryElfClassAndByteOrder) {
                                     "' '" + object + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_EQ(platform::GetFileVersionInfoSize(object), block.size()) << target;
-        EXPECT_EQ(ReadVersionFields(object, Mask(VersionField::ProductName), false),
+        EXPECT_EQ(ReadVersionFields(object, Mask(VersionField::ProductName), FieldForm::ValueOnly),
                   "Minnow Player")
             << target;
     }
@@ -277,27 +278,29 @@ class ReadVersionFieldsTest : public testing::Test {
 };
 
 TEST_F(ReadVersionFieldsTest, EachBitWithAndWithoutItsKey) {
-    for (const Field& f : kFields) {
-        EXPECT_EQ(ReadVersionFields(all, Mask(f.bit), false), f.value) << f.key;
-        EXPECT_EQ(ReadVersionFields(all, Mask(f.bit), true), std::string(f.key) + ":\t" + f.value);
+    for (const Field& f : Fields) {
+        EXPECT_EQ(ReadVersionFields(all, Mask(f.bit), FieldForm::ValueOnly), f.value) << f.key;
+        EXPECT_EQ(ReadVersionFields(all, Mask(f.bit), FieldForm::KeyAndValue),
+                  std::string(f.key) + ":\t" + f.value);
     }
-    EXPECT_EQ(ReadVersionFields(all, Mask(VersionField::Language), false),
+    EXPECT_EQ(ReadVersionFields(all, Mask(VersionField::Language), FieldForm::ValueOnly),
               "English (United States)");
-    EXPECT_EQ(ReadVersionFields(all, Mask(VersionField::Language), true),
+    EXPECT_EQ(ReadVersionFields(all, Mask(VersionField::Language), FieldForm::KeyAndValue),
               "Language:\tEnglish (United States)");
-    EXPECT_EQ(ReadVersionFields(all, 0, true), "");
+    EXPECT_EQ(ReadVersionFields(all, 0, FieldForm::KeyAndValue), "");
 }
 
 TEST_F(ReadVersionFieldsTest, FieldsComeInMaskOrderOnePerLine) {
     std::string expected;
-    for (const Field& f : kFields) expected += std::string(f.key) + ":\t" + f.value + "\n";
+    for (const Field& f : Fields) expected += std::string(f.key) + ":\t" + f.value + "\n";
     expected += "Language:\tEnglish (United States)";
-    EXPECT_EQ(ReadVersionFields(all, 0x1FFF, true), expected);
+    EXPECT_EQ(ReadVersionFields(all, 0x1FFF, FieldForm::KeyAndValue), expected);
     // The three reads of start-up, and all three at once in bit order.
-    EXPECT_EQ(ReadVersionFields(all, 32, false), "Minnow Player");
-    EXPECT_EQ(ReadVersionFields(all, 1, false), "1.00.25");
-    EXPECT_EQ(ReadVersionFields(all, 128, false), "Minnow Works");
-    EXPECT_EQ(ReadVersionFields(all, 32 | 1 | 128, false), "1.00.25\nMinnow Player\nMinnow Works");
+    EXPECT_EQ(ReadVersionFields(all, 32, FieldForm::ValueOnly), "Minnow Player");
+    EXPECT_EQ(ReadVersionFields(all, 1, FieldForm::ValueOnly), "1.00.25");
+    EXPECT_EQ(ReadVersionFields(all, 128, FieldForm::ValueOnly), "Minnow Works");
+    EXPECT_EQ(ReadVersionFields(all, 32 | 1 | 128, FieldForm::ValueOnly),
+              "1.00.25\nMinnow Player\nMinnow Works");
 }
 
 TEST_F(ReadVersionFieldsTest, MissingFieldsAreLeftOutWithoutBlankLines) {
@@ -305,14 +308,15 @@ TEST_F(ReadVersionFieldsTest, MissingFieldsAreLeftOutWithoutBlankLines) {
         folder,
         Block(platform::StandardVersionContents("Minnow Player", "1.00.01", "Minnow Works")),
         "standard");
-    EXPECT_EQ(ReadVersionFields(standard, Mask(VersionField::Comments), true), "");
-    EXPECT_EQ(ReadVersionFields(standard, 256 | 32 | 512 | 4096, false),
+    EXPECT_EQ(ReadVersionFields(standard, Mask(VersionField::Comments), FieldForm::KeyAndValue),
+              "");
+    EXPECT_EQ(ReadVersionFields(standard, 256 | 32 | 512 | 4096, FieldForm::ValueOnly),
               "Minnow Player\nEnglish (United States)");
 }
 
 TEST_F(ReadVersionFieldsTest, TheTranslationTableChoosesTheStringTable) {
     const std::string german = MakeElfWithBlock(folder, Block(AllFields(0x0407, 1252)), "german");
-    EXPECT_EQ(ReadVersionFields(german, 32 | 4096, true),
+    EXPECT_EQ(ReadVersionFields(german, 32 | 4096, FieldForm::KeyAndValue),
               "ProductName:\tMinnow Player\nLanguage:\tGerman (Germany)");
 }
 
@@ -326,8 +330,8 @@ TEST_F(ReadVersionFieldsTest, WithoutATranslationTableOnlyAnEmptyLanguageRemains
     ASSERT_NE(at, block.end());
     *at = 'X';
     const std::string elf = MakeElfWithBlock(folder, block, "untranslated");
-    EXPECT_EQ(ReadVersionFields(elf, 32 | 4096, true), "Language:\t");
-    EXPECT_EQ(ReadVersionFields(elf, 32 | 4096, false), "");
+    EXPECT_EQ(ReadVersionFields(elf, 32 | 4096, FieldForm::KeyAndValue), "Language:\t");
+    EXPECT_EQ(ReadVersionFields(elf, 32 | 4096, FieldForm::ValueOnly), "");
 }
 
 TEST_F(ReadVersionFieldsTest, FilesWithoutAReadableBlockGiveNothing) {
@@ -339,10 +343,11 @@ TEST_F(ReadVersionFieldsTest, FilesWithoutAReadableBlockGiveNothing) {
     corrupt[0] = 0xFF, corrupt[1] = 0x7F;  // root longer than the section
     const std::string damaged = MakeElfWithBlock(folder, corrupt, "corrupt");
     const std::string paths[] = {folder / "missing", folder.path(), empty, text, "/bin/true"};
-    for (const auto& path : paths) EXPECT_EQ(ReadVersionFields(path, 0x1FFF, true), "") << path;
+    for (const auto& path : paths)
+        EXPECT_EQ(ReadVersionFields(path, 0x1FFF, FieldForm::KeyAndValue), "") << path;
     // A damaged block is read but yields no field; only the language line, asked for, stays.
-    EXPECT_EQ(ReadVersionFields(damaged, 0x0FFF, true), "");
-    EXPECT_EQ(ReadVersionFields(damaged, 0x1FFF, true), "Language:\t");
+    EXPECT_EQ(ReadVersionFields(damaged, 0x0FFF, FieldForm::KeyAndValue), "");
+    EXPECT_EQ(ReadVersionFields(damaged, 0x1FFF, FieldForm::KeyAndValue), "Language:\t");
 }
 
 TEST_F(ReadVersionFieldsTest, ABlockOf32KiBOrMoreDoesNotFitTheSignedSize) {
@@ -352,7 +357,8 @@ TEST_F(ReadVersionFieldsTest, ABlockOf32KiBOrMoreDoesNotFitTheSignedSize) {
     ASSERT_GE(block.size(), 32768u);
     ASSERT_LT(block.size(), 65536u);
     ASSERT_EQ(Text(block, "\\StringFileInfo\\040904B0\\ProductName"), "Minnow Player");
-    EXPECT_EQ(ReadVersionFields(MakeElfWithBlock(folder, block, "big"), 32, false), "");
+    EXPECT_EQ(ReadVersionFields(MakeElfWithBlock(folder, block, "big"), 32, FieldForm::ValueOnly),
+              "");
     // Beyond 64 KiB no node length can hold it: the writer makes no block at all.
     c.strings.emplace_back("PrivateBuild", std::string(17000, 'p'));
     EXPECT_TRUE(Block(c).empty());

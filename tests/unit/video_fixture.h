@@ -44,8 +44,7 @@ class VideoFixture : public testing::Test {
 
     // Hands the VideoWindow an event as the main loop does.
     void Send(minnow::EventCode code, std::uint32_t wparam = 0) {
-        app.event = platform::Event{Num(code), Video, 0, wparam};
-        minnow::HandleVideoWindowEvent(app);
+        minnow::HandleVideoWindowEvent(app, platform::Event{Num(code), Video, 0, wparam});
     }
     // Sizes the VideoWindow's client area as the platform would, then its size event.
     void Resize(int w, int h) {

@@ -187,14 +187,14 @@ TEST_F(VideoCloseButton, PictureStepShowsHoverOnlyWhenNotHeld) {
     EXPECT_EQ(Picture(), Num(SkinImage::CloseHover));
 
     EXPECT_EQ(Deliver(EventCode::LButtonDown, 1), platform::HookResult::PassOn);
-    EXPECT_EQ(app.player.videoCloseButtonHeld, 1);
+    EXPECT_TRUE(app.player.videoCloseButtonHeld);
     EXPECT_EQ(Picture(), Num(SkinImage::ClosePressed));
     minnow::VideoCloseButtonPictureStep(app);
     EXPECT_EQ(Picture(), Num(SkinImage::CloseNormal));
 
     // A move with the primary button held clears the flag.
     EXPECT_EQ(Deliver(EventCode::MouseMove, 1), platform::HookResult::PassOn);
-    EXPECT_EQ(app.player.videoCloseButtonHeld, 0);
+    EXPECT_FALSE(app.player.videoCloseButtonHeld);
     minnow::VideoCloseButtonPictureStep(app);
     EXPECT_EQ(Picture(), Num(SkinImage::CloseHover));
 }
@@ -207,7 +207,7 @@ TEST_F(VideoCloseButton, ReleaseOnTheButtonStopsFreesAndHides) {
     Deliver(EventCode::LButtonDown, 1);
     t.media.log.clear();
     EXPECT_EQ(Deliver(EventCode::LButtonUp, 0, {8, 8}), platform::HookResult::PassOn);
-    EXPECT_EQ(app.player.videoCloseButtonHeld, 0);
+    EXPECT_FALSE(app.player.videoCloseButtonHeld);
     EXPECT_EQ(t.media.log, (std::vector<std::string>{"Stop", "Free"}));
     EXPECT_FALSE(t.media.loaded);
     EXPECT_EQ(app.player.playState, PlayState::NoMedia);
@@ -222,7 +222,7 @@ TEST_F(VideoCloseButton, ReleaseAfterDraggingOffTheButtonKeepsTheMedium) {
     for (platform::Point off : {platform::Point{9, 4}, {4, 9}, {-1, 4}, {4, -1}}) {
         EXPECT_EQ(Deliver(EventCode::LButtonUp, 0, off), platform::HookResult::PassOn);
     }
-    EXPECT_EQ(app.player.videoCloseButtonHeld, 0);
+    EXPECT_FALSE(app.player.videoCloseButtonHeld);
     EXPECT_TRUE(t.media.loaded);
     EXPECT_TRUE(VideoWin().visible);
 }
@@ -230,7 +230,7 @@ TEST_F(VideoCloseButton, ReleaseAfterDraggingOffTheButtonKeepsTheMedium) {
 TEST_F(VideoCloseButton, OtherMessagesWithoutTheButtonHeldLeaveTheFlag) {
     Deliver(EventCode::LButtonDown, 1);
     Deliver(EventCode::MouseMove, 0);
-    EXPECT_EQ(app.player.videoCloseButtonHeld, 1);
+    EXPECT_TRUE(app.player.videoCloseButtonHeld);
 }
 
 }  // namespace

@@ -35,16 +35,17 @@ TEST(IsPointerOverControl, EveryEdgeCountsAndOnePixelBeyondRightAndBottom) {
     };
     // The control's screen rectangle: left 100, top 271, right 408, bottom 286.
     struct Case {
-        int x, y, expected;
-    } cases[] = {{100, 271, 1}, {408, 286, 1}, {99, 280, 0},  {409, 280, 0},
-                 {200, 270, 0}, {200, 287, 0}, {250, 278, 1}, {408, 271, 1}};
+        int x, y;
+        bool expected;
+    } cases[] = {{100, 271, true},  {408, 286, true},  {99, 280, false}, {409, 280, false},
+                 {200, 270, false}, {200, 287, false}, {250, 278, true}, {408, 271, true}};
     for (const auto& c : cases) EXPECT_EQ(over(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST(IsPointerOverControl, MissingControlIsNeverUnderThePointer) {
     fakes::TestApp t;
     t.windows.cursor = {0, 0};
-    EXPECT_EQ(minnow::IsPointerOverControl(t.app, minnow::ControlId::VideoCloseButton), 0);
+    EXPECT_FALSE(minnow::IsPointerOverControl(t.app, minnow::ControlId::VideoCloseButton));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -15,37 +17,10 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-// Invalid sequences become U+FFFD, one per offending byte.
+// Malformed UTF-8 becomes U+FFFD, one per offending byte (as DecodeUtf8 reads it).
 std::u16string Utf8ToUtf16(std::string_view in) {
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
     std::u16string out;
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const auto lead = static_cast<unsigned char>(in[i]);
-        const std::size_t extra = lead < 0x80           ? 0
-                                  : (lead >> 5) == 0x6  ? 1
-                                  : (lead >> 4) == 0xE  ? 2
-                                  : (lead >> 3) == 0x1E ? 3
-                                                        : 4;
-        char32_t cp = Replacement;
-        std::size_t used = 1;
-        if (extra == 0) {
-            cp = lead;
-        } else if (extra < 4 && i + extra < in.size()) {
-            char32_t value = lead & (0x3F >> extra);
-            bool ok = true;
-            for (std::size_t k = 1; k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(in[i + k]);
-                ok = ok && (next & 0xC0) == 0x80;
-                value = (value << 6) | (next & 0x3F);
-            }
-            if (ok && value >= kMinimum[extra] && value <= 0x10FFFF &&
-                (value < 0xD800 || value > 0xDFFF)) {
-                cp = value;
-                used = extra + 1;
-            }
-        }
-        i += used;
+    for (char32_t cp : DecodeUtf8(in)) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -57,24 +32,6 @@ std::u16string Utf8ToUtf16(std::string_view in) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // --- bytes -----------------------------------------------------------------------------
 
 std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
@@ -82,22 +39,23 @@ std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 // UTF-16LE words from..to (bytes, to exclusive), up to the first zero word.
+// A lone surrogate becomes U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
-    std::string out;
+    std::u32string codes;
     for (std::size_t at = from; at + 2 <= to; at += 2) {
         char32_t unit = Le16(b, at);
         if (unit == 0) break;
         if (unit >= 0xD800 && unit <= 0xDBFF && at + 4 <= to) {
             const char32_t low = Le16(b, at + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                codes.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 at += 2;
                 continue;
             }
         }
-        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? Replacement : unit);
+        codes.push_back(unit >= 0xD800 && unit <= 0xDFFF ? Replacement : unit);
     }
-    return out;
+    return EncodeUtf8(codes);
 }
 
 constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
@@ -255,7 +213,7 @@ struct LanguageName {
     const char* name;
 };
 
-constexpr LanguageName kLanguages[] = {
+constexpr LanguageName Languages[] = {
     {0x0000, "Language Neutral"},        {0x0403, "Catalan (Catalan)"},
     {0x0405, "Czech (Czech Republic)"},  {0x0406, "Danish (Denmark)"},
     {0x0407, "German (Germany)"},        {0x0408, "Greek (Greece)"},
@@ -359,7 +317,7 @@ std::optional<VersionValue> VerQueryValue(std::span<const std::uint8_t> block,
 }
 
 std::string VerLanguageName(std::uint16_t language) {
-    for (const auto& entry : kLanguages)
+    for (const auto& entry : Languages)
         if (entry.id == language) return entry.name;
     return "Language Neutral";
 }

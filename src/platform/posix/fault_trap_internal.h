@@ -31,4 +31,9 @@ void TakeSnapshot(const ucontext_t& context, StackSnapshot& snapshot);
 // be had). Not async-signal-safe: allocates and opens files.
 int WalkStack(const StackSnapshot& snapshot, std::uintptr_t* frames, int maxFrames);
 
+// Whether a fault at the address hit the guard area below the calling thread's stack. Only
+// for threads started through pthread_create (the user-interface thread keeps its own
+// bounds). Async-signal-safe.
+bool HitsThreadStackGuard(std::uintptr_t address);
+
 }  // namespace platform::fault_trap_detail

@@ -21,7 +21,8 @@ namespace platform {
 
 namespace {
 
-constexpr int TrappedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+constexpr int TrappedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
+constexpr int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The dialog runs on this stack: toolkit event processing, painting and font loading.
 constexpr std::size_t AlternateStackSize = 8u << 20;
 // How far around the lowest possible stack address a fault still counts as an overflow:
@@ -37,6 +38,7 @@ enum State : int {
 
 std::atomic<int> state{Idle};
 std::atomic<FaultHandlerFunction> handler{nullptr};
+std::atomic<QuitHandlerFunction> quitHandler{nullptr};
 pid_t uiThread = 0;
 std::uintptr_t uiStackLowest = 0;  // lowest address the user-interface stack may grow to
 std::uintptr_t uiStackTop = 0;
@@ -52,6 +54,12 @@ int stallLimitMs = 10000;
 constexpr int SafePointWaitMs = 1000;
 std::atomic<std::int64_t> lastSignOfLife{0};
 std::atomic<std::int64_t> deferredSince{0};
+// A signal the trap passed on to the user-interface thread: it arrives there as sent.
+std::atomic<int> forwardedSignal{0};
+// A quit request waits for the safe point, then runs the quit handler.
+std::atomic<bool> quitRequested{false};
+std::atomic<bool> quitStarted{false};
+std::atomic<std::int64_t> quitSince{0};
 
 std::int64_t MonotonicMs() {
     timespec now{};
@@ -64,9 +72,10 @@ void Wake(int fd) {
     [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
 }
 
-// Sleeps in its pipe until a fault arms it. Then it interrupts the user-interface thread when
-// a deferred fault finds no safe point in time, and ends the process once a handler has gone
-// quiet for longer than the stall limit.
+// Sleeps in its pipe until a fault or a quit request arms it. Then it interrupts the
+// user-interface thread when a deferred fault finds no safe point in time, ends the process
+// once a handler has gone quiet for longer than the stall limit, and ends it when a quit
+// request finds no safe point in time or its handler does not finish.
 void* Watchdog(void*) {
     char byte = 0;
     while (read(watchdogPipe[0], &byte, 1) < 0 && errno == EINTR) {
@@ -85,6 +94,9 @@ void* Watchdog(void*) {
         const int current = state.load();
         if ((current == Handling || current == Forcing) &&
             now - lastSignOfLife.load() > stallLimitMs)
+            _exit(0);
+        if (quitRequested.load() &&
+            now - quitSince.load() > (quitStarted.load() ? stallLimitMs : SafePointWaitMs))
             _exit(0);
     }
 }
@@ -138,9 +150,10 @@ void RememberUiStack() {
 }
 
 bool IsStackOverflow(int signal, const siginfo_t& info) {
-    if (signal != SIGSEGV || info.si_code <= 0 || gettid() != uiThread || uiStackTop == 0)
-        return false;
+    if (signal != SIGSEGV || info.si_code <= 0) return false;
     const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
+    if (gettid() != uiThread) return fault_trap_detail::HitsThreadStackGuard(address);
+    if (uiStackTop == 0) return false;
     const std::uintptr_t low =
         uiStackLowest > StackGuardSlack ? uiStackLowest - StackGuardSlack : 0;
     return address >= low && address < uiStackLowest + StackGuardSlack;
@@ -212,10 +225,16 @@ void TakeDefaultAction(int signal) {
     raise(signal);
 }
 
-// Runs in the toolkit's event loop on the user-interface thread.
+// Runs in the toolkit's event loop on the user-interface thread. A quit request comes first:
+// the user asked to go, also while a fault waits or its dialog is up.
 void AtSafePoint() {
     char drain[16];
     while (read(safePointPipe[0], drain, sizeof drain) > 0) {
+    }
+    if (quitRequested.load() && !quitStarted.exchange(true)) {
+        quitSince.store(MonotonicMs());
+        if (QuitHandlerFunction run = quitHandler.load()) run();
+        _exit(0);
     }
     int deferred = Deferred;
     if (state.compare_exchange_strong(deferred, Handling)) Complete();
@@ -233,6 +252,7 @@ void OnFirstSignal(int signal, const siginfo_t& info, const ucontext_t& context,
     }
     if (!onUi && sent) {
         // Taken by some other thread: the user-interface thread receives it instead.
+        forwardedSignal.store(signal);
         state.store(Idle);
         tgkill(getpid(), uiThread, signal);
         return;
@@ -255,9 +275,16 @@ void OnFirstSignal(int signal, const siginfo_t& info, const ucontext_t& context,
     if (!onUi) Park();
 }
 
+// abort() raises SIGABRT on its own thread: a fault of that thread, not a signal sent.
+bool IsAbortOfThisThread(int signal, const siginfo_t& info, bool onUi) {
+    if (signal != SIGABRT || info.si_code != SI_TKILL || info.si_pid != getpid()) return false;
+    int forwarded = signal;
+    return !(onUi && forwardedSignal.compare_exchange_strong(forwarded, 0));
+}
+
 void OnFault(int signal, siginfo_t* info, void* context) {
     const bool onUi = gettid() == uiThread;
-    const bool sent = info->si_code <= 0;
+    const bool sent = info->si_code <= 0 && !IsAbortOfThisThread(signal, *info, onUi);
     const bool fromTrap = sent && info->si_pid == getpid();
     const auto& machine = *static_cast<const ucontext_t*>(context);
     int previous = Idle;
@@ -283,6 +310,21 @@ void OnFault(int signal, siginfo_t* info, void* context) {
     }
     // A fault while a fault is handled: the end.
     _exit(0);
+}
+
+// SIGTERM, SIGINT, SIGHUP: only noted here; the quit handler runs at the safe point.
+void OnQuitRequest(int signal) {
+    if (quitHandler.load() == nullptr) {
+        TakeDefaultAction(signal);
+        return;
+    }
+    if (!haveSafePoint.load()) _exit(0);
+    if (quitRequested.exchange(true)) return;
+    const int savedErrno = errno;  // the interrupted code goes on
+    quitSince.store(MonotonicMs());
+    Wake(watchdogPipe[1]);
+    Wake(safePointPipe[1]);
+    errno = savedErrno;
 }
 
 }  // namespace
@@ -312,10 +354,21 @@ bool InstallFaultTrap(int stallLimit) {
     for (int signal : TrappedSignals) {
         if (sigaction(signal, &action, nullptr) != 0) installed = false;
     }
+    struct sigaction quit {};
+    quit.sa_handler = OnQuitRequest;
+    quit.sa_flags = SA_ONSTACK | SA_RESTART;
+    sigemptyset(&quit.sa_mask);
+    for (int signal : QuitSignals) {
+        if (sigaction(signal, &quit, nullptr) != 0) installed = false;
+    }
     return installed;
 }
 
 void SetFaultHandler(FaultHandlerFunction faultHandler) { handler.store(faultHandler); }
+
+void SetQuitHandler(QuitHandlerFunction quit) { quitHandler.store(quit); }
+
+bool FaultTrapped() { return state.load() != Idle; }
 
 void FaultHandlerAlive() { lastSignOfLife.store(MonotonicMs()); }
 
@@ -354,6 +407,8 @@ std::uint32_t FaultCodeFor(int signal, int signalCode, bool stackOverflow) {
             return fault_code::IllegalInstruction;
         case SIGTRAP:
             return signalCode == TRAP_TRACE ? fault_code::SingleStep : fault_code::Breakpoint;
+        case SIGABRT:
+            return fault_code::FatalAppExit;
         default:
             return unknown;
     }

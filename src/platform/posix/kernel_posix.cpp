@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault_trap.h"
 #include "platform/kernel_factory.h"
 
 namespace platform {
@@ -203,7 +204,8 @@ class PosixKernel final : public Kernel {
     [[noreturn]] void EndProcess() override {
         // The system releases memory, descriptors, windows and the lock. Exit handlers are
         // skipped on purpose: toolkit and media-framework teardown there can hang or crash.
-        std::fflush(nullptr);
+        // After a fault a parked thread may hold a stream's lock: nothing is flushed then.
+        if (!FaultTrapped()) std::fflush(nullptr);
         ::_exit(0);
     }
 

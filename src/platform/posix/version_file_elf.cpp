@@ -97,7 +97,7 @@ class ElfReader {
         if (!first) return std::nullopt;
         if (count == 0) count = first->size;
         if (names == 0xFFFF) names = first->link;
-        if (count == 0 || count > kMaxSections || names >= count) return std::nullopt;
+        if (count == 0 || count > MaxSections || names >= count) return std::nullopt;
 
         auto strings = ReadSection(names);
         if (!strings || !InFile(*strings)) return std::nullopt;
@@ -113,7 +113,7 @@ class ElfReader {
     }
 
   private:
-    static constexpr std::uint64_t kMaxSections = 1u << 20;
+    static constexpr std::uint64_t MaxSections = 1u << 20;
 
     std::uint64_t Word(const std::uint8_t* p, int bytes) const {
         std::uint64_t v = 0;

@@ -121,6 +121,8 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
+        // So it can be copied into a bug report.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         Place(control, label, x, y, width, height);
     }
 
@@ -135,9 +137,16 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
         box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         box->setLineWidth(2);
         box->setPlainText(FromUtf8(text));
-        // Tab stops past the longest register label keep the "=" and the values in columns.
-        box->setTabStopDistance(
-            box->fontMetrics().horizontalAdvance(QStringLiteral("Register  FFlags ")));
+        // Selectable by keyboard too: Ctrl+A and Ctrl+C copy the whole report.
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // The report is laid out for tab stops at even steps where "Line: " stays within
+        // one step, "Module ID: " passes it and the longest register label stays within
+        // two: then the line number, the digest and every "=" share one column and the
+        // register values the next.
+        const QFontMetrics metrics = box->fontMetrics();
+        box->setTabStopDistance((metrics.horizontalAdvance(QStringLiteral("Register  FFlags")) +
+                                 2 * metrics.horizontalAdvance(QLatin1Char(' '))) /
+                                2.0);
         Place(control, box, x, y, width, height);
     }
 
@@ -160,14 +169,20 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
         Place(control, button, x, y, width, height);
     }
 
-    void EnableControl(int control, bool enabled) override {
-        if (QWidget* widget = Control(control)) widget->setEnabled(enabled);
+    void EnableControl(int control, ControlState state) override {
+        if (QWidget* widget = Control(control)) widget->setEnabled(state == ControlState::Enabled);
     }
 
     void ShowTopmostWithoutActivating() override {
         if (window_ == nullptr) return;
+        // The window manager keeps a window that covers the screen and has the focus above
+        // every "above" window: over it the dialog could neither be seen nor get its keys.
+        // There it takes the focus, which drops the cover below it.
+        const bool covered = ScreenCoveredByOwnWindow();
+        if (covered) window_->setAttribute(Qt::WA_ShowWithoutActivating, false);
         window_->show();
         window_->raise();
+        if (covered) window_->activateWindow();
     }
 
     ErrorWindowEvent WaitEvent() override {
@@ -210,6 +225,18 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
     }
 
   private:
+    // Whether another window of ours is in the full-screen state or covers its whole screen.
+    bool ScreenCoveredByOwnWindow() const {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget == window_ || !widget->isVisible()) continue;
+            if (widget->isFullScreen()) return true;
+            const QScreen* screen = widget->screen();
+            if (screen != nullptr && widget->frameGeometry().contains(screen->geometry()))
+                return true;
+        }
+        return false;
+    }
+
     bool InDialog(const QObject* object) const {
         for (const QObject* o = object; o != nullptr; o = o->parent()) {
             if (o == window_ || o == window_->windowHandle()) return true;

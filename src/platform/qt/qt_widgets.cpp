@@ -2,6 +2,7 @@
 
 #include "platform/event_codes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -320,14 +321,14 @@ void ImageControl::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- SeekBar -------------------------------------------------------------------------------
 
 namespace {
-constexpr int kGrooveLeft = 5;  // first column inside the groove
-constexpr int kThumbWidth = 9;
-constexpr int kThumbHeight = 7;
-constexpr int kThumbTop = 3;
-constexpr int kChannelTop = 5;
-constexpr int kChannelHeight = 3;
-constexpr int kTickTop = 12;
-constexpr int kTickHeight = 2;
+constexpr int GrooveLeft = 5;  // first column inside the groove
+constexpr int ThumbWidth = 9;
+constexpr int ThumbHeight = 7;
+constexpr int ThumbTop = 3;
+constexpr int ChannelTop = 5;
+constexpr int ChannelHeight = 3;
+constexpr int TickTop = 12;
+constexpr int TickHeight = 2;
 }  // namespace
 
 SeekBar::SeekBar(int number, const PictureStore& pictures, const SeekBarBrushes& brushes,
@@ -348,6 +349,7 @@ void SeekBar::SetRange(int minimum, int maximum) {
     maximum_ = maximum;
     position_ = std::clamp(position_, minimum_, std::max(minimum_, maximum_));
     update();
+    ValueChanged();
 }
 
 void SeekBar::SetPosition(int position) {
@@ -355,26 +357,33 @@ void SeekBar::SetPosition(int position) {
     if (clamped == position_) return;
     position_ = clamped;
     update();
+    ValueChanged();
+}
+
+void SeekBar::ValueChanged() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
 }
 
 QRect SeekBar::ChannelRect() const {
-    return QRect(kGrooveLeft + 1, kChannelTop, width() - 2 * (kGrooveLeft + 1), kChannelHeight);
+    return QRect(GrooveLeft + 1, ChannelTop, width() - 2 * (GrooveLeft + 1), ChannelHeight);
 }
 
 QRect SeekBar::ThumbRect() const {
-    const int travel = width() - 2 * kGrooveLeft - kThumbWidth;
+    const int travel = width() - 2 * GrooveLeft - ThumbWidth;
     const int span = maximum_ - minimum_;
     const int offset =
         span > 0 ? static_cast<int>(static_cast<long long>(position_ - minimum_) * travel / span)
                  : 0;
-    return QRect(kGrooveLeft + offset, kThumbTop, kThumbWidth, kThumbHeight);
+    return QRect(GrooveLeft + offset, ThumbTop, ThumbWidth, ThumbHeight);
 }
 
 int SeekBar::ValueAt(int x) const {
-    const int travel = width() - 2 * kGrooveLeft - kThumbWidth;
+    const int travel = width() - 2 * GrooveLeft - ThumbWidth;
     const int span = maximum_ - minimum_;
     if (span <= 0 || travel <= 0) return minimum_;
-    const int offset = std::clamp(x - kGrooveLeft - kThumbWidth / 2, 0, travel);
+    const int offset = std::clamp(x - GrooveLeft - ThumbWidth / 2, 0, travel);
     return minimum_ +
            static_cast<int>((static_cast<long long>(offset) * span + travel / 2) / travel);
 }
@@ -384,6 +393,7 @@ void SeekBar::ChangeByUser(int value) {
     if (clamped != position_) {
         position_ = clamped;
         update();
+        ValueChanged();
     }
     // Every user action is reported, like the track bar's scroll notifications.
     sink_.Queue(Event{events::Control, owner_.Number(), number_, 0});
@@ -405,10 +415,10 @@ void SeekBar::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::darkCyan);
     }
     FillWith(painter, ChannelRect(), brushes_.channel);
-    const int firstTick = kGrooveLeft + kThumbWidth / 2;
-    const int lastTick = width() - kGrooveLeft - kThumbWidth + kThumbWidth / 2;
-    FillWith(painter, QRect(firstTick, kTickTop, 1, kTickHeight), brushes_.thumb);
-    FillWith(painter, QRect(lastTick, kTickTop, 1, kTickHeight), brushes_.thumb);
+    const int firstTick = GrooveLeft + ThumbWidth / 2;
+    const int lastTick = width() - GrooveLeft - ThumbWidth + ThumbWidth / 2;
+    FillWith(painter, QRect(firstTick, TickTop, 1, TickHeight), brushes_.thumb);
+    FillWith(painter, QRect(lastTick, TickTop, 1, TickHeight), brushes_.thumb);
     FillWith(painter, ThumbRect(), brushes_.thumb);
 }
 

@@ -127,6 +127,10 @@ class SeekBar : public QWidget {
     void SetRange(int minimum, int maximum);
     void SetPosition(int position);
     int Position() const { return position_; }
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
+    // A change as if made by the user's hand: clamped to the range and reported.
+    void ChangeByUser(int value);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -140,7 +144,7 @@ class SeekBar : public QWidget {
     QRect ChannelRect() const;
     QRect ThumbRect() const;
     int ValueAt(int x) const;
-    void ChangeByUser(int value);
+    void ValueChanged();
     void FillWith(QPainter& painter, const QRect& rect, BrushId brush);
 
     int number_;

@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "platform/event_codes.h"
+#include "platform/qt/qt_accessibility.h"
+#include "platform/qt/qt_file_drops.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/window_layer_factory.h"
 #include "platform/x11/x11_input.h"
@@ -24,11 +26,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kDragLoopLimitMs = 120000;
+constexpr int DragLoopLimitMs = 120000;
 // What WindowFromPoint answers for a point outside all of our windows.
-constexpr NativeHandle kDesktopHandle = 1;
+constexpr NativeHandle DesktopHandle = 1;
 // How long a press that is over already still counts as the button being down.
-constexpr qint64 kPressLatchMs = 250;
+constexpr qint64 PressLatchMs = 250;
 
 // Remembers presses on our windows until the button state is next asked for, so that a
 // tap which goes down and up between two polls still counts as one press. Older presses
@@ -43,7 +45,7 @@ class PressLatch final : public QObject {
     bool Take(Qt::MouseButton button) {
         auto it = pressedAt_.find(button);
         if (it == pressedAt_.end()) return false;
-        const bool recent = clock_.elapsed() - it->second <= kPressLatchMs;
+        const bool recent = clock_.elapsed() - it->second <= PressLatchMs;
         pressedAt_.erase(it);
         return recent;
     }
@@ -67,7 +69,9 @@ class PressLatch final : public QObject {
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
   public:
-    explicit QtWindowLayer(PictureStore& pictures) : pictures_(pictures) {}
+    explicit QtWindowLayer(PictureStore& pictures) : pictures_(pictures) {
+        qt::InstallAccessibility();
+    }
 
     ~QtWindowLayer() override {
         for (auto& [number, window] : windows_) delete window;
@@ -95,7 +99,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* widget = new qt::TopWindow(window, style, pictures_, *this);
         widget->setWindowTitle(QString::fromStdString(title));
         widget->setGeometry(x, y, width, height);
-        widget->winId();  // a native window from the start: handles stay stable
+        widget->setAcceptDrops(true);  // files dropped on it are kept for TakeDroppedFile
+        widget->winId();               // a native window from the start: handles stay stable
         if (style == WindowStyle::Tool) x11::SetSkipTaskbar(widget->winId());
         if (title.empty()) x11::SetEmptyTitle(widget->winId());
         windows_[window] = widget;
@@ -157,6 +162,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto it = windows_.find(window);
         if (it == windows_.end()) return;
         for (auto c = controls_.begin(); c != controls_.end();) {
+            if (c->second.owner == window) descriptions_.erase(c->first);
             c = (c->second.owner == window) ? controls_.erase(c) : std::next(c);
         }
         it->second->hide();
@@ -183,9 +189,10 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* w = Window(window);
         return w ? static_cast<NativeHandle>(w->winId()) : 0;
     }
-    void SetFullScreenState(int window, bool on) override {
+    void SetFullScreenState(int window, FullScreenState state) override {
         auto* w = Window(window);
         if (!w) return;
+        const bool on = state == FullScreenState::On;
         const auto states = w->windowState();
         w->setWindowState(on ? (states | Qt::WindowFullScreen) : (states & ~Qt::WindowFullScreen));
     }
@@ -224,8 +231,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         auto* bar = Bar(control);
         return bar ? bar->Position() : 0;
     }
-    void ShowControl(int control, bool shown) override {
-        if (auto* w = Widget(control)) w->setVisible(shown);
+    void ShowControl(int control, Visibility visibility) override {
+        if (auto* w = Widget(control)) w->setVisible(visibility == Visibility::Shown);
     }
     void MoveControl(int control, int x, int y, int width, int height) override {
         if (auto* w = Widget(control)) w->setGeometry(x, y, width, height);
@@ -295,9 +302,11 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (active && active->isVisible() && active->frameGeometry().contains(point)) top = active;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (top) break;
+            // A tooltip floats over the pointer's neighbourhood: never a window of ours.
+            if (w->windowType() == Qt::ToolTip) continue;
             if (w->isVisible() && !w->isMinimized() && w->frameGeometry().contains(point)) top = w;
         }
-        if (!top) return kDesktopHandle;
+        if (!top) return DesktopHandle;
         QWidget* hit = top->childAt(top->mapFromGlobal(point));
         for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
             for (const auto& [number, control] : controls_) {
@@ -324,7 +333,10 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             button == MouseButton::Left ? Qt::LeftButton : Qt::RightButton;
         return (QGuiApplication::mouseButtons() & qtButton) != 0;
     }
-    void InjectLeftButton(bool down) override {
+    void InjectLeftButton(ButtonMotion motion) override {
+        InjectLeftButton(motion == ButtonMotion::Press);
+    }
+    void InjectLeftButton(bool down) {
         injectedLeftDown_ = down;
         x11::InjectButton(1, down);
     }
@@ -351,7 +363,27 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         timer->start(periodMs);
     }
 
+    // --- desktop integration ---
+    std::string TakeDroppedFile() override { return drops_.Take(); }
+    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+                         const std::string& description) override {
+        auto* w = Widget(control);
+        if (!w) return;
+        // Asked on every pass: what is unchanged costs a comparison, not the toolkit's time.
+        Description& known = descriptions_[control];
+        if (known.set && known.role == role && known.name == name &&
+            known.description == description)
+            return;
+        known = Description{true, role, name, description};
+        qt::Describe(*w, role, name, description);
+    }
+
   private:
+    struct Description {
+        bool set = false;
+        AccessibleRole role = AccessibleRole::Text;
+        std::string name, description;
+    };
     struct Control {
         int owner = -1;
         QWidget* widget = nullptr;
@@ -409,7 +441,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         const QRect startGeometry = w->geometry();
         QElapsedTimer clock;
         clock.start();
-        while (HeldNow(primary) && clock.elapsed() < kDragLoopLimitMs) {
+        while (HeldNow(primary) && clock.elapsed() < DragLoopLimitMs) {
             if (secondaryDrag && !HeldNow(secondary)) {
                 InjectLeftButton(false);
                 break;
@@ -436,6 +468,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     std::deque<Event> queue_;
     bool cursorOverridden_ = false;
     PressLatch latch_;
+    qt::FileDrops drops_;
+    std::map<int, Description> descriptions_;
     bool injectedLeftDown_ = false;
 };
 

@@ -1,0 +1,103 @@
+#include "platform/qt/qt_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/qt/qt_widgets.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr const char* RoleProperty = "minnowAccessibleRole";
+
+QAccessible::Role RoleOf(const QWidget& widget) {
+    const QVariant role = widget.property(RoleProperty);
+    if (!role.isValid()) return QAccessible::NoRole;
+    switch (static_cast<AccessibleRole>(role.toInt())) {
+        case AccessibleRole::Button:
+            return QAccessible::Button;
+        case AccessibleRole::Slider:
+            return QAccessible::Slider;
+        case AccessibleRole::Text:
+            return QAccessible::StaticText;
+    }
+    return QAccessible::NoRole;
+}
+
+// A picture control as what it stands for: a button or a text.
+class AccessibleImage final : public QAccessibleWidget {
+  public:
+    explicit AccessibleImage(QWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::Role role() const override {
+        const QAccessible::Role role = RoleOf(*widget());
+        return role == QAccessible::NoRole ? QAccessible::Graphic : role;
+    }
+};
+
+// The seek bar: a slider whose value is its position in seconds. A value set from outside
+// counts as the user's change, and the player acts on it in its own time.
+class AccessibleSeekBar final : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit AccessibleSeekBar(SeekBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return Bar()->Position(); }
+    void setCurrentValue(const QVariant& value) override { Bar()->ChangeByUser(value.toInt()); }
+    QVariant maximumValue() const override { return std::max(Bar()->Minimum(), Bar()->Maximum()); }
+    QVariant minimumValue() const override { return Bar()->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    SeekBar* Bar() const { return static_cast<SeekBar*>(widget()); }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (auto* bar = dynamic_cast<SeekBar*>(object)) return new AccessibleSeekBar(bar);
+    if (auto* image = dynamic_cast<ImageControl*>(object)) return new AccessibleImage(image);
+    if (auto* window = dynamic_cast<TopWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(Factory);
+}
+
+void Describe(QWidget& control, AccessibleRole role, const std::string& name,
+              const std::string& description) {
+    const QVariant roleValue(static_cast<int>(role));
+    if (control.property(RoleProperty) != roleValue) {
+        control.setProperty(RoleProperty, roleValue);
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(&control, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    const QString text = QString::fromStdString(name);
+    if (control.accessibleName() != text) control.setAccessibleName(text);
+    const QString about = QString::fromStdString(description);
+    if (control.accessibleDescription() != about) control.setAccessibleDescription(about);
+    const QString tip = role == AccessibleRole::Button ? text : QString();
+    if (control.toolTip() != tip) {
+        control.setToolTip(tip);
+        // Tooltips show over a window that is not the active one too, as on any desktop.
+        control.window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
+}
+
+}  // namespace platform::qt

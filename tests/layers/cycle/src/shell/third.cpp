@@ -1,0 +1,2 @@
+// Includes a file of the cycle without being on it.
+#include "shell/first.h"
