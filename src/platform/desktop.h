@@ -12,7 +12,14 @@ namespace platform {
 class Desktop {
   public:
     virtual ~Desktop() = default;
-    virtual Size ScreenSize() = 0;  // the primary screen in pixels
+    // The primary screen's rectangle on the desktop: not at (0, 0) when another screen lies
+    // left of it or above it. Empty when there is no screen.
+    virtual Rect ScreenRect() = 0;
+    // The primary screen's size in pixels.
+    Size ScreenSize() {
+        const Rect r = ScreenRect();
+        return {r.right - r.left, r.bottom - r.top};
+    }
     virtual int LogicalDpiY() = 0;
     // Opens the address with the desktop's URL opener; does not wait for it.
     virtual void OpenUrl(const std::string& url) = 0;

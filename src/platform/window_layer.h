@@ -135,16 +135,22 @@ class WindowLayer {
     // Pointer in the window's client coordinates; x and y are -1 when the pointer is outside
     // (the right and bottom edge, x == width and y == height, count as inside).
     virtual Point PointerInClient(int window) = 0;
-    virtual Point CursorPos() = 0;                      // screen coordinates
+    // Screen coordinates: where the press or release that IsButtonDown reports next took
+    // place while one is pending, else where the pointer is now.
+    virtual Point CursorPos() = 0;
     virtual NativeHandle WindowFromPoint(Point p) = 0;  // deepest window, ours or not
     virtual NativeHandle ActiveWindow() = 0;            // our active window, 0 if none
     virtual bool ButtonsSwapped() = 0;
-    // The physical button's state, over any window; also true once for a press on one of
-    // our windows since the last call (a tap that is over within one poll).
+    // The physical button's state, over any window. Presses and releases on our windows
+    // that the caller has not yet been told of come first, one per call and in order (for
+    // a short while): a tap that is over within one poll, or a release and the next press
+    // between two polls, still reach a caller that polls.
     virtual bool IsButtonDown(MouseButton button) = 0;
     // A press or release of the left button at the pointer, as if by the user.
     virtual void InjectLeftButton(ButtonMotion motion) = 0;
     virtual void ReleaseCapture() = 0;
+    // The pointer's shape over our windows, until the next call; other windows (boxes,
+    // dialogs) keep their own.
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.
     virtual void StartTimer(int window, int id, int periodMs, std::function<void()> callback) = 0;

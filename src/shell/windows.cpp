@@ -67,11 +67,13 @@ void CreateTransportWindow(App& app) {
     CreateDisplayFont(app, DisplayFont::LengthDisplayFont);
     CreateDisplayFont(app, DisplayFont::PositionDisplayFont);
 
-    const platform::Size screen = app.platform.desktop.ScreenSize();
+    // Centred on the primary screen, wherever that lies on the desktop.
+    const platform::Rect screen = app.platform.desktop.ScreenRect();
     const int window = Num(WindowId::TransportWindow);
-    if (!windows.OpenWindow(window, (screen.width - TransportWidth) / 2,
-                            (screen.height - TransportHeight) / 2, TransportWidth, TransportHeight,
-                            app.identity.productName, platform::WindowStyle::Transport)) {
+    if (!windows.OpenWindow(window, screen.left + (screen.right - screen.left - TransportWidth) / 2,
+                            screen.top + (screen.bottom - screen.top - TransportHeight) / 2,
+                            TransportWidth, TransportHeight, app.identity.productName,
+                            platform::WindowStyle::Transport)) {
         app.platform.requesters.MessageBox("Initialize error", "Failed to create transport window",
                                            platform::BoxIcon::Error);
         // A process without a window could only be ended from outside.

@@ -31,14 +31,14 @@ void InstallBlackBackground(App& app) {
 
 // Where the TransportWindow's top goes: on a panel along the bottom of the screen when there
 // is one and the window fits above it, else at the bottom of the screen, always on it.
-int TransportTop(const std::optional<platform::Rect>& panel, platform::Size screen) {
-    const int bottom = screen.height - TransportHeight;
+int TransportTop(const std::optional<platform::Rect>& panel, platform::Rect screen) {
+    const int bottom = screen.bottom - TransportHeight;
     if (!panel) return bottom;
     const int panelWidth = panel->right - panel->left;
     const int panelHeight = panel->bottom - panel->top;
-    const bool alongBottom = panel->bottom >= screen.height && panelWidth > panelHeight;
+    const bool alongBottom = panel->bottom >= screen.bottom && panelWidth > panelHeight;
     const int above = panel->top - TransportHeight;
-    if (!alongBottom || above < 0 || above > bottom) return bottom;
+    if (!alongBottom || above < screen.top || above > bottom) return bottom;
     return above;
 }
 
@@ -50,8 +50,10 @@ void EnterFullScreen(App& app) {
     desktop.MinimizeAll();
     desktop.HidePanel();
 
+    // The primary screen, wherever it lies on the desktop.
+    const platform::Rect at = desktop.ScreenRect();
     const platform::Size screen = desktop.ScreenSize();
-    windows.SetClientGeometry(Video, 0, 0, screen.width, screen.height);
+    windows.SetClientGeometry(Video, at.left, at.top, screen.width, screen.height);
     windows.SetFullScreenState(Video, platform::FullScreenState::On);
     InstallBlackBackground(app);
     windows.MoveControl(VideoArea, 0, 0, screen.width, screen.height);
@@ -62,8 +64,8 @@ void EnterFullScreen(App& app) {
 
     // Parked beyond the screen's lower right corner, out of the pointer's reach.
     const platform::Size transport = windows.ClientSize(Transport);
-    windows.SetClientGeometry(Transport, screen.width + transport.width + ParkDistance,
-                              screen.height + transport.height + ParkDistance, 1, 1);
+    windows.SetClientGeometry(Transport, at.right + transport.width + ParkDistance,
+                              at.bottom + transport.height + ParkDistance, 1, 1);
     app.player.screenMode = ScreenMode::FullScreen;
     desktop.RequestForeground(windows.WindowHandle(Video));
 }
@@ -77,11 +79,14 @@ void LeaveFullScreen(App& app) {
 
     // The picture's native size plus the frame, centred; the size event that follows places
     // the picture and paints the frame.
-    const platform::Size screen = desktop.ScreenSize();
+    const platform::Rect screen = desktop.ScreenRect();
+    const int screenWidth = screen.right - screen.left;
+    const int screenHeight = screen.bottom - screen.top;
     const int w = app.platform.media.PictureWidth() + VideoFrameAllowanceX;
     const int h = app.platform.media.PictureHeight() + VideoFrameAllowanceY;
     windows.SetFullScreenState(Video, platform::FullScreenState::Off);
-    windows.SetClientGeometry(Video, (screen.width - w) / 2, (screen.height - h) / 2, w, h);
+    windows.SetClientGeometry(Video, screen.left + (screenWidth - w) / 2,
+                              screen.top + (screenHeight - h) / 2, w, h);
     // A medium without pictures reports -1 x -1; the area gets no negative size.
     windows.MoveControl(VideoArea, VideoFrameLeft, VideoFrameTop,
                         std::max(0, w - VideoFrameAllowanceX),
@@ -90,7 +95,7 @@ void LeaveFullScreen(App& app) {
     app.player.screenMode = ScreenMode::Windowed;
     windows.ShowControl(CloseButton, platform::Visibility::Shown);
 
-    windows.SetClientGeometry(Transport, (screen.width - TransportWidth) / 2,
+    windows.SetClientGeometry(Transport, screen.left + (screenWidth - TransportWidth) / 2,
                               TransportTop(panel, screen), TransportWidth, TransportHeight);
     desktop.ForceForeground(windows.WindowHandle(Transport));
     app.player.screenMode = ScreenMode::Windowed;

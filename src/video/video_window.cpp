@@ -59,8 +59,9 @@ void OnSize(App& app) {
 // stay as they are.
 void OnDoubleClick(App& app) {
     if (app.player.screenMode != ScreenMode::Windowed) return;
-    const platform::Size screen = app.platform.desktop.ScreenSize();
-    app.platform.windows.SetClientGeometry(Video, 0, 0, screen.width, screen.height);
+    const platform::Rect screen = app.platform.desktop.ScreenRect();
+    app.platform.windows.SetClientGeometry(Video, screen.left, screen.top,
+                                           screen.right - screen.left, screen.bottom - screen.top);
     app.platform.windows.RepaintControl(VideoArea);
 }
 

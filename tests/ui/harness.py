@@ -60,10 +60,15 @@ class Desktop:
         return self
 
     def __exit__(self, *exc):
+        # Asked to end first: Xvfb removes its lock file and socket only then.
         for p in reversed(self.procs):
             with contextlib.suppress(Exception):
-                p.kill()
-                p.wait(5)
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait(5)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     # --- input and output ---------------------------------------------------------------

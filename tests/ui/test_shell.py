@@ -62,9 +62,22 @@ class ShellTest(unittest.TestCase):
             with Player(d):
                 transport = wait_transport(d)
                 self.assertNotIn("SKIP_TASKBAR", d.xprop(transport, "_NET_WM_STATE"))
-                open_file(d, transport, clip)
-                video = wait_until(lambda: video_window(d), 10, what="the video window")
-                self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", d.xprop(video, "_NET_WM_STATE"))
+                tone = make_media(d.tmp, "tone.wav", kind="audio", seconds=5)
+                # The window manager forgets the state whenever the window is hidden: on its
+                # first showing, after its close button, and after an audio file hid it.
+                for before in (None, "close", tone):
+                    if before == "close":
+                        x, y, w, _ = d.geometry(video)
+                        d.click(x + w - 9, y + 8)
+                        wait_until(lambda: video_window(d) is None, 5, what="the closed video")
+                    elif before:
+                        open_file(d, transport, before)
+                        time.sleep(0.5)
+                    open_file(d, transport, clip)
+                    video = wait_until(lambda: video_window(d), 10, what="the video window")
+                    wait_until(lambda: "_NET_WM_STATE_SKIP_TASKBAR" in d.xprop(video, "_NET_WM_STATE"), 3,
+                               what=f"no taskbar entry (after {before})")
+                    self.assertIn("_NET_WM_STATE_SKIP_PAGER", d.xprop(video, "_NET_WM_STATE"))
 
     def test_without_the_media_engine_only_a_message_shows(self):
         with Desktop() as d:

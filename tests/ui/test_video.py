@@ -1,5 +1,5 @@
 """The video window: its place and painted frame, sizing by the bottom strip, full screen
-and back, and the close button."""
+and back, the desktop panel around full screen, and the close button."""
 import os
 import subprocess
 import time
@@ -170,6 +170,46 @@ class VideoWindowTest(unittest.TestCase):
                         other.terminate()
                         other.wait(5)
                 self.assertTrue(p.running())
+
+    def test_the_panel_is_hidden_in_full_screen_and_back_on_every_way_out_of_it(self):
+        from test_ways_out import make_panel, panel_mapped
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=60)
+            panel = make_panel(d)
+
+            def enter():
+                transport = wait_transport(d)
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                time.sleep(0.5)
+                full_screen(video)
+                return video
+
+            def full_screen(video):
+                d.xdotool("windowactivate", "--sync", video, check=False)
+                d.key("alt+Return")
+                wait_until(lambda: d.geometry(video) == (0, 0, *SCREEN), 5, what="full screen")
+                wait_until(lambda: not panel_mapped(d, panel), 5, what="the panel hidden")
+
+            with Player(d) as p:
+                video = enter()
+                d.key("alt+Return")  # left by the shortcut
+                wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after Alt+Enter")
+                full_screen(video)
+                # Left because another program came to the front.
+                other = subprocess.Popen(["xlogo", "-title", "another program", "-geometry",
+                                          "200x100+100+100"], env=d.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                d.procs.append(other)
+                d.xdotool("windowactivate", d.wait_window("another program"), check=False)
+                wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after another window")
+                p.kill()
+            # A close request (Alt+F4) ends the player in full screen: the panel comes back.
+            with Player(d) as p:
+                enter()
+                d.key("alt+F4")
+                self.assertEqual(p.wait_exit(10), 0)
+                wait_until(lambda: panel_mapped(d, panel), 5, what="the panel back after Alt+F4")
 
 
 if __name__ == "__main__":

@@ -390,6 +390,7 @@ class FakeRequesters : public Requesters {
 class FakeDesktop : public Desktop {
   public:
     Size screen{1280, 1024};
+    Point screenOrigin{};  // the primary screen's top-left corner on the desktop
     int dpi = 96;
     std::vector<std::string> urls;
     std::optional<Rect> panel;  // none by default
@@ -399,7 +400,10 @@ class FakeDesktop : public Desktop {
     NativeHandle foreground = 0;
     std::vector<NativeHandle> requested, forced;
 
-    Size ScreenSize() override { return screen; }
+    Rect ScreenRect() override {
+        return {screenOrigin.x, screenOrigin.y, screenOrigin.x + screen.width,
+                screenOrigin.y + screen.height};
+    }
     int LogicalDpiY() override { return dpi; }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
     std::optional<Rect> PanelRect() override { return panel; }

@@ -207,4 +207,46 @@ TEST_F(FullScreen, SwitchingBackAndForthHoldsNoMoreBrushes) {
     EXPECT_TRUE(t.pictures.BrushExists(app.brushes.videoBack));
 }
 
+// A second screen left of the primary one (or above it): the primary screen does not start
+// at (0, 0), and everything the player places goes on it.
+struct SeamCase {
+    const char* name;
+    platform::Point origin;
+};
+
+class PrimaryScreenAwayFromTheOrigin : public FullScreen,
+                                       public testing::WithParamInterface<SeamCase> {
+  protected:
+    PrimaryScreenAwayFromTheOrigin() { t.desktop.screenOrigin = GetParam().origin; }
+    Rect Shifted(Rect r) {
+        const platform::Point o = GetParam().origin;
+        return Rect{r.left + o.x, r.top + o.y, r.right, r.bottom};  // x, y, width, height
+    }
+};
+
+TEST_P(PrimaryScreenAwayFromTheOrigin, FullScreenCoversItAndLeavingCentresOnIt) {
+    const platform::Point o = GetParam().origin;
+    t.desktop.panel = Rect{o.x, o.y + 994, o.x + 1280, o.y + 1024};
+    minnow::EnterFullScreen(app);
+    EXPECT_EQ(Geometry(Video), Shifted({0, 0, 1280, 1024}));
+    EXPECT_EQ(AreaPlace(), (Rect{0, 0, 1280, 1024}));
+    EXPECT_EQ(Geometry(Transport), Shifted({1280 + 318, 1024 + 96, 1, 1}));
+    minnow::LeaveFullScreen(app);
+    EXPECT_EQ(Geometry(Video), Shifted({476, 382, 328, 259}));
+    EXPECT_EQ(Geometry(Transport), Shifted({486, 908, 308, 86}));  // above the panel
+    t.desktop.panel.reset();
+    minnow::LeaveFullScreen(app);
+    EXPECT_EQ(Geometry(Transport), Shifted({486, 938, 308, 86}));  // at the screen's bottom
+}
+
+TEST_P(PrimaryScreenAwayFromTheOrigin, DoubleClickCoversIt) {
+    Send(EventCode::LButtonDblClk);
+    EXPECT_EQ(Geometry(Video), Shifted({0, 0, 1280, 1024}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seams, PrimaryScreenAwayFromTheOrigin,
+                         testing::Values(SeamCase{"SecondScreenLeft", {1024, 0}},
+                                         SeamCase{"SecondScreenAbove", {0, 768}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

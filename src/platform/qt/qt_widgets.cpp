@@ -81,7 +81,9 @@ TopWindow::TopWindow(int number, WindowStyle style, const PictureStore& pictures
       sink_(sink) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // Focus is the window's own on activation (changeEvent); a click on the background or a
+    // picture control leaves it where it is, so the seek bar keeps it once clicked.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TopWindow::SetBrush(BrushId brush) {
@@ -92,6 +94,12 @@ void TopWindow::SetBrush(BrushId brush) {
 
 void TopWindow::ReportChildMessage(int code, std::uint32_t wparam) {
     sink_.Queue(Event{code, number_, 0, wparam});
+}
+
+void TopWindow::KeepFocus(bool on) {
+    QWidget* focus = QApplication::focusWidget();
+    keepFocus_ = on;
+    keptFocus_ = (on && focus && (focus == this || isAncestorOf(focus))) ? focus : nullptr;
 }
 
 void TopWindow::paintEvent(QPaintEvent* event) {
@@ -167,6 +175,11 @@ void TopWindow::resizeEvent(QResizeEvent* event) {
 void TopWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The window itself takes the keyboard on every activation, at start and after a box
+        // or dialog, rather than the toolkit's choice of the first control in the tab chain.
+        // The toolkit hands out the focus after this event, to the window's focus widget.
+        QWidget* focus = (keepFocus_ && keptFocus_) ? keptFocus_.data() : this;
+        focus->setFocus(Qt::ActiveWindowFocusReason);
         sink_.Queue(Event{events::Activate, number_, 0, 0});
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
@@ -38,6 +39,10 @@ class TopWindow : public QWidget {
     void SetHook(MessageHook hook) { hook_ = std::move(hook); }
     // Reports a message of one of this window's controls as the window's own.
     void ReportChildMessage(int code, std::uint32_t wparam);
+    // While on, an activation gives the keyboard focus back to where it was when this was
+    // turned on: the window manager's move and size loops take the input for a while, and
+    // the activation after them is not a new one.
+    void KeepFocus(bool on);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -62,6 +67,8 @@ class TopWindow : public QWidget {
     BrushId brush_ = NoBrush;
     std::uint64_t brushSerial_ = 0;
     QBrush cachedBrush_;
+    bool keepFocus_ = false;
+    QPointer<QWidget> keptFocus_;
 };
 
 // An image control: draws its picture unscaled at 0,0 (or, as a video surface, the latest

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/event_codes.h"
 #include "platform/qt/qt_accessibility.h"
@@ -27,44 +28,110 @@ namespace platform {
 namespace {
 
 constexpr int DragLoopLimitMs = 120000;
+// How long after a move or size loop an activation still belongs to it.
+constexpr int DragFocusSettleMs = 500;
 // What WindowFromPoint answers for a point outside all of our windows.
 constexpr NativeHandle DesktopHandle = 1;
-// How long a press that is over already still counts as the button being down.
-constexpr qint64 PressLatchMs = 250;
+// How long a press or release the caller has not yet been told of still counts.
+constexpr qint64 ButtonEdgeMs = 250;
 
-// Remembers presses on our windows until the button state is next asked for, so that a
-// tap which goes down and up between two polls still counts as one press. Older presses
-// are forgotten: a press long past must not turn into a click.
-class PressLatch final : public QObject {
+// The presses and releases on our windows, handed to the caller one at a time, in order, with
+// the place where each happened. A caller that looks every 10 ms misses a tap that is over
+// between two looks, and a release followed at once by the next press: the button would
+// seem held throughout, and the click lost. Older edges are forgotten: a press long past
+// must not turn into a click.
+class ButtonHistory final : public QObject {
   public:
-    PressLatch() {
+    ButtonHistory() {
         clock_.start();
         if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     }
-    // Whether the logical button went down since the last call for it; clears that.
-    bool Take(Qt::MouseButton button) {
-        auto it = pressedAt_.find(button);
-        if (it == pressedAt_.end()) return false;
-        const bool recent = clock_.elapsed() - it->second <= PressLatchMs;
-        pressedAt_.erase(it);
-        return recent;
+
+    // The button's state for the caller: the oldest edge it has not been told of, else the
+    // state now. A change told from the state now is owed its event, dropped when it comes.
+    bool Next(Qt::MouseButton button, bool heldNow) {
+        Button& b = buttons_[button];
+        const qint64 now = clock_.elapsed();
+        Forget(b, now);
+        if (!b.edges.empty()) {
+            b.told = b.edges.front().down;
+            b.edges.pop_front();
+        } else if (heldNow != b.told) {
+            b.told = heldNow;
+            b.owed.push_back(Edge{heldNow, QPoint(), now});
+        }
+        return b.told;
+    }
+
+    // Where the oldest edge not yet told happened, if there is one.
+    std::optional<QPoint> PendingPlace() {
+        const qint64 now = clock_.elapsed();
+        std::optional<Edge> oldest;
+        for (auto& [button, b] : buttons_) {
+            Forget(b, now);
+            if (!b.edges.empty() && (!oldest || b.edges.front().at < oldest->at))
+                oldest = b.edges.front();
+        }
+        if (!oldest) return std::nullopt;
+        return oldest->place;
     }
 
   protected:
     // Only presses on the layer's own windows: one that closes a dialog must not reach the
-    // window below it as a click.
+    // window below it as a click. Releases come where their press went.
     bool eventFilter(QObject* object, QEvent* event) override {
         const auto type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+        const bool down = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (!down && type != QEvent::MouseButtonRelease) return false;
         const auto* widget = qobject_cast<const QWidget*>(object);
-        if (widget && dynamic_cast<const qt::TopWindow*>(widget->window()))
-            pressedAt_[static_cast<QMouseEvent*>(event)->button()] = clock_.elapsed();
+        if (!widget || !dynamic_cast<const qt::TopWindow*>(widget->window())) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        Record(mouse->button(), down, mouse->globalPosition().toPoint());
         return false;
     }
 
   private:
+    struct Edge {
+        bool down = false;
+        QPoint place;
+        qint64 at = 0;
+    };
+    struct Button {
+        std::deque<Edge> edges;
+        std::deque<Edge> owed;  // changes told from the state now, before their events
+        bool told = false;      // what the caller was told last
+    };
+
+    void Record(Qt::MouseButton button, bool down, QPoint place) {
+        Button& b = buttons_[button];
+        const qint64 now = clock_.elapsed();
+        Forget(b, now);
+        // The caller has seen this one already. Events come in order: one of the other kind
+        // first means the owed ones never had an event of ours (a press elsewhere).
+        if (!b.owed.empty()) {
+            const bool match = b.owed.front().down == down;
+            if (match) {
+                b.owed.pop_front();
+                return;
+            }
+            b.owed.clear();
+        }
+        // The same edge again: a double click's press comes twice, and an event passed on to
+        // a parent widget is seen once more.
+        const bool last = b.edges.empty() ? b.told : b.edges.back().down;
+        if (down != last) b.edges.push_back(Edge{down, place, now});
+    }
+
+    static void Forget(Button& b, qint64 now) {
+        for (auto* list : {&b.edges, &b.owed}) {
+            while (!list->empty() && now - list->front().at > ButtonEdgeMs) list->pop_front();
+        }
+        // An edge that repeats what the caller was told adds nothing.
+        while (!b.edges.empty() && b.edges.front().down == b.told) b.edges.pop_front();
+    }
+
     QElapsedTimer clock_;
-    std::map<Qt::MouseButton, qint64> pressedAt_;
+    std::map<Qt::MouseButton, Button> buttons_;
 };
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
@@ -130,13 +197,19 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (auto* w = Window(window)) {
             if (w->isMinimized()) w->showNormal();
             w->show();
+            if (w->Style() == WindowStyle::Tool) x11::SetSkipTaskbar(w->winId());
         }
     }
     void HideWindow(int window) override {
         if (auto* w = Window(window)) w->hide();
     }
     void MinimizeWindow(int window) override {
-        if (auto* w = Window(window)) w->showMinimized();
+        auto* w = Window(window);
+        if (!w) return;
+        // Restored by the window manager a moment ago, the toolkit may not know it yet and
+        // would take the request for one already done.
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->showMinimized();
     }
     bool IsWindowVisible(int window) override {
         auto* w = Window(window);
@@ -280,14 +353,20 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     Point PointerInClient(int window) override {
         auto* w = Window(window);
         if (!w || !w->isVisible()) return Point{-1, -1};
-        const Point screen = CursorPos();
+        const Point screen = LivePointer();
         const QPoint p = w->mapFromGlobal(QPoint(screen.x, screen.y));
         if (p.x() < 0 || p.y() < 0 || p.x() > w->width() || p.y() > w->height()) {
             return Point{-1, -1};
         }
         return Point{p.x(), p.y()};
     }
+    // Where the press or release that IsButtonDown tells next happened, while one is
+    // pending; else where the pointer is now.
     Point CursorPos() override {
+        if (auto place = buttons_.PendingPlace()) return Point{place->x(), place->y()};
+        return LivePointer();
+    }
+    Point LivePointer() {
         if (auto p = x11::PointerPosition()) return *p;
         const QPoint p = QCursor::pos();
         return Point{p.x(), p.y()};
@@ -320,12 +399,11 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         return active ? static_cast<NativeHandle>(active->winId()) : 0;
     }
     bool ButtonsSwapped() override { return x11::ButtonsSwapped(); }
-    // Down now, or pressed on one of our windows since the last call, as a tap that is
-    // over within one poll must still count.
+    // Each press and release on our windows once, in order; the state now when none is
+    // pending.
     bool IsButtonDown(MouseButton button) override {
         const bool logicalLeft = (button == MouseButton::Left) != ButtonsSwapped();
-        const bool latched = latch_.Take(logicalLeft ? Qt::LeftButton : Qt::RightButton);
-        return HeldNow(button) || latched;
+        return buttons_.Next(logicalLeft ? Qt::LeftButton : Qt::RightButton, HeldNow(button));
     }
     bool HeldNow(MouseButton button) {
         if (auto down = x11::PhysicalButtonDown(static_cast<int>(button))) return *down;
@@ -343,15 +421,14 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     void ReleaseCapture() override {
         if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     }
+    // On our windows only (their controls take theirs): the boxes and dialogs keep their own
+    // cursors, the text cursor of a file name field among them.
     void SetCursor(CursorShape shape) override {
         const Qt::CursorShape qtShape = shape == CursorShape::Hand     ? Qt::PointingHandCursor
                                         : shape == CursorShape::Hidden ? Qt::BlankCursor
                                                                        : Qt::ArrowCursor;
-        if (!cursorOverridden_) {
-            QGuiApplication::setOverrideCursor(QCursor(qtShape));
-            cursorOverridden_ = true;
-        } else {
-            QGuiApplication::changeOverrideCursor(QCursor(qtShape));
+        for (auto& [number, window] : windows_) {
+            if (window->cursor().shape() != qtShape) window->setCursor(qtShape);
         }
     }
     void StartTimer(int window, int id, int periodMs, std::function<void()> callback) override {
@@ -434,10 +511,11 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             InjectLeftButton(false);
             return;
         }
+        w->KeepFocus(true);
         const bool byManager =
             resize ? w->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge)
                    : w->windowHandle()->startSystemMove();
-        const Point start = CursorPos();
+        const Point start = LivePointer();
         const QRect startGeometry = w->geometry();
         QElapsedTimer clock;
         clock.start();
@@ -447,7 +525,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
                 break;
             }
             if (!byManager) {
-                const Point now = CursorPos();
+                const Point now = LivePointer();
                 const int dx = now.x - start.x, dy = now.y - start.y;
                 if (resize) {
                     w->resize(std::max(1, startGeometry.width() + dx),
@@ -460,14 +538,15 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             QThread::msleep(5);
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The window manager hands the input back a moment after the button goes up.
+        QTimer::singleShot(DragFocusSettleMs, w, [w] { w->KeepFocus(false); });
     }
 
     PictureStore& pictures_;
     std::map<int, qt::TopWindow*> windows_;
     std::map<int, Control> controls_;
     std::deque<Event> queue_;
-    bool cursorOverridden_ = false;
-    PressLatch latch_;
+    ButtonHistory buttons_;
     qt::FileDrops drops_;
     std::map<int, Description> descriptions_;
     bool injectedLeftDown_ = false;

@@ -189,10 +189,11 @@ class ActiveWindowCache final : public QAbstractNativeEventFilter {
 
 class X11Desktop : public Desktop {
   public:
-    Size ScreenSize() override {
+    Rect ScreenRect() override {
         QScreen* screen = GuiApp() ? QGuiApplication::primaryScreen() : nullptr;
         if (!screen) return {};
-        return {screen->geometry().width(), screen->geometry().height()};
+        const QRect g = screen->geometry();
+        return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
     }
 
     int LogicalDpiY() override {

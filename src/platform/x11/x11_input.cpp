@@ -96,11 +96,25 @@ void InjectButton(int physicalButton, bool down) {
 void SetSkipTaskbar(unsigned long long window) {
     Display* display = XDisplay();
     if (!display) return;
-    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const auto id = static_cast<Window>(window);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom skip[2] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
                     XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    XChangeProperty(display, static_cast<Window>(window), state, XA_ATOM, 32, PropModeAppend,
+    // For a window the window manager has not taken on yet: it reads the property then.
+    XChangeProperty(display, id, state, XA_ATOM, 32, PropModeAppend,
                     reinterpret_cast<unsigned char*>(skip), 2);
+    // For one it manages already, the property is the manager's: ask it instead.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = id;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
+    event.xclient.data.l[1] = static_cast<long>(skip[0]);
+    event.xclient.data.l[2] = static_cast<long>(skip[1]);
+    event.xclient.data.l[3] = 1;  // source: an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
 }
 

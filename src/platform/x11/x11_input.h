@@ -19,7 +19,8 @@ std::optional<bool> PhysicalButtonDown(int physicalButton);
 bool ButtonsSwapped();
 // Presses or releases a physical button at the pointer, as the user would.
 void InjectButton(int physicalButton, bool down);
-// Keeps a window out of the task bar (before it is first shown).
+// Keeps a window out of the task bar and the pager. The window manager forgets that when
+// the window is hidden: call it again after every show.
 void SetSkipTaskbar(unsigned long long window);
 // Gives a window an empty title: the toolkit would put the program's name in its place.
 void SetEmptyTitle(unsigned long long window);
