@@ -31,7 +31,14 @@ constexpr FieldKey StringFields[] = {
     {VersionField::Comments, "Comments"},
 };
 
-bool IsNonEmptyFile(const std::string& path) {
+// Paths are UTF-8 text on every platform; a plain string would be read in the system's
+// code page on Windows.
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool IsNonEmptyFile(const std::string& text) {
+    const std::filesystem::path path = PathOf(text);
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))

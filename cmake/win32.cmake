@@ -1,0 +1,92 @@
+# The 32-bit Windows build (cross-built with cmake/toolchain-i686-w64-mingw32.cmake): the same
+# subsystems on the Windows backend, src/platform/win32/. Included by the top-level file,
+# which stops after it. Writes minnow.exe into the build folder.
+
+# Static libgcc, libstdc++ and winpthread: the executable needs only DLLs Windows ships.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+find_path(MINNOW_PNG_INCLUDE png.h PATH_SUFFIXES libpng16 REQUIRED)
+find_library(MINNOW_PNG_LIBRARY NAMES libpng16.a REQUIRED)
+find_library(MINNOW_ZLIB_LIBRARY NAMES libz.a REQUIRED)
+find_path(MINNOW_ZLIB_INCLUDE zlib.h REQUIRED)
+
+# --- embedded assets: skin pictures and the display font as byte blocks -----------------
+file(GLOB MINNOW_ASSET_FILES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/skin/*.png
+  ${CMAKE_SOURCE_DIR}/assets/font/*.ttf)
+set(MINNOW_ASSETS_CPP ${CMAKE_BINARY_DIR}/generated/embedded_assets_data.cpp)
+add_custom_command(
+  OUTPUT ${MINNOW_ASSETS_CPP}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${MINNOW_ASSETS_CPP} -DFILES="${MINNOW_ASSET_FILES}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
+  DEPENDS ${MINNOW_ASSET_FILES} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
+  COMMENT "Embedding skin pictures and the display font")
+add_library(minnow_assets STATIC ${MINNOW_ASSETS_CPP} src/shell/embedded_assets.cpp)
+target_include_directories(minnow_assets PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+add_custom_target(minnow_check_layers ALL
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  COMMENT "Checking the layers' includes" VERBATIM)
+
+add_library(minnow_platform_api INTERFACE)
+target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+# Plain C++ every backend shares. The version block is read through Version.dll here, so its
+# own reader (platform/common/version_block.cpp) stays out.
+add_library(minnow_platform_common STATIC src/platform/common/utf8.cpp)
+target_link_libraries(minnow_platform_common PUBLIC minnow_platform_api)
+
+# --- the Windows backend ------------------------------------------------------------------
+file(GLOB MINNOW_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+add_library(minnow_platform_win32 STATIC ${MINNOW_WIN32_SOURCES})
+target_include_directories(minnow_platform_win32 PRIVATE ${MINNOW_PNG_INCLUDE} ${MINNOW_ZLIB_INCLUDE})
+# The wide functions everywhere; Windows XP's API level and up (Vista for the CNG digest).
+target_compile_definitions(minnow_platform_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+  NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
+target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api
+  PRIVATE ${MINNOW_PNG_LIBRARY} ${MINNOW_ZLIB_LIBRARY} comctl32 comdlg32 gdi32 user32 shell32
+          bcrypt)
+add_library(minnow_platform INTERFACE)
+target_link_libraries(minnow_platform INTERFACE minnow_platform_win32)
+
+# --- the subsystems -----------------------------------------------------------------------
+file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/player/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/video/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/errordialog/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/session/*.cpp)
+list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/embedded_assets.cpp)
+add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
+target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_platform_common minnow_assets)
+
+foreach(layer minnow_assets minnow_core minnow_platform_common minnow_platform_win32)
+  add_dependencies(${layer} minnow_check_layers)
+endforeach()
+
+# --- the version resource -----------------------------------------------------------------
+if(NOT MINNOW_FILE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "MINNOW_FILE_VERSION must look like 1.00.25, not ${MINNOW_FILE_VERSION}")
+endif()
+math(EXPR minnow_major "${CMAKE_MATCH_1}")
+math(EXPR minnow_minor "${CMAKE_MATCH_2}")
+math(EXPR minnow_patch "${CMAKE_MATCH_3}")
+set(MINNOW_VERSION_COMMAS "${minnow_major},${minnow_minor},${minnow_patch},0")
+foreach(text MINNOW_PRODUCT_NAME MINNOW_COMPANY_NAME MINNOW_FILE_VERSION)
+  if(${text} MATCHES "[\"\\\\]")
+    message(FATAL_ERROR "${text} may not hold a quotation mark or a backslash")
+  endif()
+endforeach()
+set(MINNOW_VERSION_RC ${CMAKE_BINARY_DIR}/generated/version.rc)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/version.rc.in ${MINNOW_VERSION_RC} @ONLY)
+
+enable_language(RC)
+add_executable(minnow WIN32 src/main.cpp ${MINNOW_VERSION_RC})
+target_link_libraries(minnow PRIVATE minnow_core minnow_platform)
+target_compile_definitions(minnow PRIVATE MINNOW_SITE_URL="${MINNOW_SITE_URL}")
+set_target_properties(minnow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(MINNOW_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/win32)
+endif()
