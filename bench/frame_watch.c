@@ -1,8 +1,8 @@
 /* frame_watch: counts the frames a player really puts on the screen, from outside the player.
  *
- * The benchmark clip carries its frame number as a bar code in its top sixth: twelve equal
- * blocks across, blocks 0..9 the number's bits (white = 1, least significant first), block 10
- * always white and block 11 always black. After each change the X server reports on the
+ * The benchmark clip carries its frame number as a bar code in its top sixth: fourteen equal
+ * blocks across, blocks 0..11 the number's bits (white = 1, least significant first), block 12
+ * always white and block 13 always black. After each change the X server reports on the
  * watched window (DAMAGE), the watcher reads one row across the picture and decodes it; frames
  * presented are the distinct numbers read.
  *
@@ -35,7 +35,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { Blocks = 12, NumberBits = 10, MaxFrames = 1 << NumberBits, MaxFrames2 = 256 };
+enum { Blocks = 14, NumberBits = 12, MaxFrames = 1 << NumberBits, MaxFrames2 = 256 };
 
 static double now_s(void) {
     struct timespec t;

@@ -35,12 +35,13 @@ from test_playback import open_file  # noqa: E402
 
 
 class Desktop(harness.Desktop):
-    """Xvfb (1280 x 1024) with openbox on the lowest free display (below 10 unless the machine
-    is crowded: mpv treats :10 and above as remote), a fresh home and runtime folder; torn down
-    on exit. Input, screenshots and window look-ups are the UI tests' own."""
+    """Xvfb (1280 x 1024 unless told) with openbox on the lowest free display (below 10 unless
+    the machine is crowded: mpv treats :10 and above as remote), a fresh home and runtime folder;
+    torn down on exit. Input, screenshots and window look-ups are the UI tests' own."""
 
-    def __init__(self, window_manager=True):
+    def __init__(self, window_manager=True, screen=(1280, 1024)):
         self.window_manager = window_manager
+        self.screen = screen
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="minnow-bench-")
 
@@ -48,7 +49,8 @@ class Desktop(harness.Desktop):
         # -displayfd: the server takes the lowest free display itself, so benchmarks running
         # side by side never share one.
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 f"{self.screen[0]}x{self.screen[1]}x24",
                                  "-nolisten", "tcp"], pass_fds=(write_end,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -115,25 +117,30 @@ def private_minnow(desktop, binary=None, tag="a"):
     return path
 
 
-def bench_clip():
-    """The 30 s 1280 x 720 H.264 30 fps clip, video only, made once by ffmpeg and kept. Its top
-    sixth carries the frame number as a bar code for frame_watch: twelve blocks, 0..9 the bits
-    (white = 1), 10 white, 11 black."""
+BAR_BLOCKS, BAR_BITS = 14, 12  # as in frame_watch.c
+
+
+def bench_clip(size=CLIP_SIZE, rate=CLIP_RATE, seconds=CLIP_SECONDS):
+    """An H.264 clip, video only, made once by ffmpeg and kept (30 s 1280 x 720 at 30 fps unless
+    told). Its top sixth carries the frame number as a bar code for frame_watch: fourteen
+    blocks, 0..11 the bits (white = 1), 12 white, 13 black."""
     os.makedirs(MEDIA_CACHE, exist_ok=True)
-    path = os.path.join(MEDIA_CACHE, "bar-1280x720-30fps-30s.mp4")
+    w, h = size
+    path = os.path.join(MEDIA_CACHE, f"bar{BAR_BLOCKS}-{w}x{h}-{rate}fps-{seconds}s.mp4")
     if os.path.exists(path):
         return path
-    w, h = CLIP_SIZE
+    if rate * seconds > 1 << BAR_BITS:
+        raise ValueError(f"{rate * seconds} frames do not fit the {BAR_BITS}-bit bar code")
     band = h // 6
-    chain = [f"testsrc2=size={w}x{h}:rate={CLIP_RATE}:duration={CLIP_SECONDS}",
+    chain = [f"testsrc2=size={w}x{h}:rate={rate}:duration={seconds}",
              f"drawbox=x=0:y=0:w={w}:h={band}:color=black:t=fill"]
-    for b in range(11):
-        x0, x1 = b * w // 12, (b + 1) * w // 12
-        enable = f":enable='mod(floor(n/{1 << b}),2)'" if b < 10 else ""
+    for b in range(BAR_BITS + 1):
+        x0, x1 = b * w // BAR_BLOCKS, (b + 1) * w // BAR_BLOCKS
+        enable = f":enable='mod(floor(n/{1 << b}),2)'" if b < BAR_BITS else ""
         chain.append(f"drawbox=x={x0}:y=0:w={x1 - x0}:h={band}:color=white:t=fill{enable}")
     tmp = path + ".part.mp4"
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", ",".join(chain), "-c:v", "libx264",
-                    "-preset", "medium", "-pix_fmt", "yuv420p", "-g", "60", tmp], check=True)
+                    "-preset", "medium", "-pix_fmt", "yuv420p", "-g", str(2 * rate), tmp], check=True)
     os.replace(tmp, path)
     return path
 

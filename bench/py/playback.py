@@ -1,26 +1,53 @@
-"""Playback: CPU seconds (user + sys) and peak memory for the same 30 s 1280 x 720 H.264 30 fps
-clip played to the end by minnow (opened through the dialog with xdotool), gst-play-1.0
-(ximagesink), mpv --vo=x11 and ffplay -autoexit, in rounds that alternate the order; medians,
-as ratios to gst-play-1.0. Frames: what each player's own counters say it dropped, and the
-frames frame_watch read from the screen."""
+"""Playback: CPU seconds (user + sys) and peak memory for one H.264 clip (video only, made by
+ffmpeg) played to the end by minnow (opened through the dialog with xdotool), gst-play-1.0
+(ximagesink) and mpv --vo=x11 (ffplay -autoexit on request), in rounds that alternate the
+order; medians, as ratios to gst-play-1.0 (to mpv in full screen, where gst-play has no
+such mode). Frames: what each player's own counters say it dropped, and the frames frame_watch
+read from the screen.
+
+    bench/playback [--size WxH] [--rate FPS] [--seconds S] [--fullscreen]
+
+Defaults: 1280x720, 30 fps, 30 s, windowed. Windowed, the screen is 1280 x 1024 or larger, so
+that the window fits at the picture's own size. In full screen minnow gets Alt+Enter once the
+video window is up and mpv runs with --fs; both fill the 1280 x 1024 screen."""
+import argparse
 import os
 import re
 import subprocess
 import sys
 import time
 
-from benchlib import (BENCH_DIR, CLIP_LAST_FRAME, FRAME_WATCH, Desktop, Minnow, bench_clip, cpu_seconds,
-                      gst_qos_drops, median, open_file, parse_watch, status_kb, table)
+from benchlib import (BENCH_DIR, FRAME_WATCH, Desktop, Minnow, bench_clip, cpu_seconds, gst_qos_drops, median,
+                      open_file, parse_watch, status_kb, table)
 
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "3"))
 GST_BUS_LOG = {"GST_DEBUG": "GST_BUS:5", "GST_DEBUG_NO_COLOR": "1"}
 
 
-def timed(d, args, extra_env, tmp, name):
+class Clip:
+    def __init__(self, args):
+        self.size = tuple(int(v) for v in args.size.lower().split("x"))
+        self.rate, self.seconds, self.fullscreen = args.rate, args.seconds, args.fullscreen
+        self.frames = self.rate * self.seconds
+        self.last = self.frames - 1
+        self.path = bench_clip(self.size, self.rate, self.seconds)
+        self.timeout = str(2 * self.seconds + 30)
+
+
+def letterbox(clip, screen=(1280, 1024)):
+    """Where a player that keeps the aspect ratio shows the picture in full screen."""
+    w, h = clip.size
+    scale = min(screen[0] / w, screen[1] / h)
+    pw, ph = round(w * scale), round(h * scale)
+    return f"{(screen[0] - pw) // 2},{(screen[1] - ph) // 2},{pw},{ph}"
+
+
+def timed(d, args, extra_env, clip, name, rect=None):
     """Runs a player under frame_watch and /usr/bin/time: CPU, peak RSS, the watch."""
-    times = os.path.join(tmp, f"{name}.time")
+    times = os.path.join(d.tmp, f"{name}.time")
     env = dict(d.env, **extra_env)
-    watch = subprocess.run([FRAME_WATCH, "--last", str(CLIP_LAST_FRAME), "--timeout", "90", "--",
+    where = ["--rect", rect] if rect else []
+    watch = subprocess.run([FRAME_WATCH, "--last", str(clip.last), "--timeout", clip.timeout] + where + ["--",
                             "/usr/bin/time", "-f", "%U %S %M %e", "-o", times] + args,
                            env=env, capture_output=True, text=True)
     user, sys_, rss_kb, wall = open(times).read().split()[-4:]
@@ -28,78 +55,100 @@ def timed(d, args, extra_env, tmp, name):
             "watch": parse_watch(watch.stdout), "stderr": watch.stderr}
 
 
-def gst_play(d, clip, tmp):
-    log = os.path.join(tmp, "gst-play.gstlog")
-    r = timed(d, ["gst-play-1.0", "-q", "--videosink=ximagesink", clip], dict(GST_BUS_LOG, GST_DEBUG_FILE=log),
-              tmp, "gst-play")
+def gst_play(d, clip):
+    log = os.path.join(d.tmp, "gst-play.gstlog")
+    r = timed(d, ["gst-play-1.0", "-q", "--videosink=ximagesink", clip.path],
+              dict(GST_BUS_LOG, GST_DEBUG_FILE=log), clip, "gst-play")
     r["dropped"] = gst_qos_drops(log)[0]
     os.remove(log)
     return r
 
 
-def mpv(d, clip, tmp):
-    drops = os.path.join(tmp, "mpv.drops")
-    r = timed(d, ["mpv", "--no-config", "--vo=x11", "--really-quiet",
-                  f"--script={os.path.join(BENCH_DIR, 'py', 'mpv_drops.lua')}", clip],
-              {"BENCH_MPV_DROPS": drops}, tmp, "mpv")
+def mpv(d, clip):
+    drops = os.path.join(d.tmp, "mpv.drops")
+    r = timed(d, ["mpv", "--no-config", "--vo=x11", "--really-quiet"] + (["--fs"] if clip.fullscreen else []) +
+              [f"--script={os.path.join(BENCH_DIR, 'py', 'mpv_drops.lua')}", clip.path],
+              {"BENCH_MPV_DROPS": drops}, clip, "mpv", letterbox(clip) if clip.fullscreen else None)
     counts = dict(line.split() for line in open(drops)) if os.path.exists(drops) else {}
     r["dropped"] = sum(int(v) for v in counts.values()) if counts else None
+    if os.path.exists(drops):
+        os.remove(drops)
     return r
 
 
-def ffplay(d, clip, tmp):
-    r = timed(d, ["ffplay", "-autoexit", "-loglevel", "info", clip], {}, tmp, "ffplay")
+def ffplay(d, clip):
+    r = timed(d, ["ffplay", "-autoexit", "-loglevel", "info"] + (["-fs"] if clip.fullscreen else []) + [clip.path],
+              {}, clip, "ffplay", letterbox(clip) if clip.fullscreen else None)
     found = re.findall(r"fd=\s*(\d+)", r["stderr"])
     r["dropped"] = int(found[-1]) if found else None
     return r
 
 
-def minnow(d, clip, tmp, binary=None, tag="a"):
+def minnow(d, clip, binary=None, tag="a"):
     """Whole process: exec to the end of the clip, the start-up and the dialog included; the
     playback part from the dialog closing. The end: frame_watch sees the player rewind."""
-    log = os.path.join(tmp, "minnow.gstlog")
+    log = os.path.join(d.tmp, "minnow.gstlog")
     start = time.monotonic()
     with Minnow(d, dict(GST_BUS_LOG, GST_DEBUG_FILE=log), binary=binary, tag=tag) as m:
         before_open = cpu_seconds(m.pid)
-        open_file(d, m.transport, clip)
+        open_file(d, m.transport, clip.path)
         opened = cpu_seconds(m.pid)
         video = m.video_window()
-        watch = subprocess.run([FRAME_WATCH, "--window", str(video), "--inset", "4,15,4,4", "--last",
-                                str(CLIP_LAST_FRAME), "--quiet", "1.5", "--timeout", "60"],
-                               env=d.env, capture_output=True, text=True)
+        # Watched from the start; in full screen the window grows to the screen and the
+        # picture with it (the watch re-reads the window's size at every change).
+        watch = subprocess.Popen([FRAME_WATCH, "--window", str(video), "--inset", "4,15,4,4", "--last",
+                                  str(clip.last), "--quiet", "1.5", "--timeout", clip.timeout],
+                                 env=d.env, stdout=subprocess.PIPE, text=True)
+        if clip.fullscreen:
+            d.xdotool("windowactivate", "--sync", video, check=False)
+            d.key("alt+Return")
+        out, _ = watch.communicate()
         end = cpu_seconds(m.pid)
         rss = status_kb(m.pid, "VmHWM") / 1024
     r = {"cpu": end, "rss": rss, "wall": time.monotonic() - start, "play_cpu": end - opened,
-         "startup_cpu": before_open, "dialog_cpu": opened - before_open, "watch": parse_watch(watch.stdout), "dropped": gst_qos_drops(log)[0]}
+         "startup_cpu": before_open, "dialog_cpu": opened - before_open, "watch": parse_watch(out),
+         "dropped": gst_qos_drops(log)[0]}
     os.remove(log)
     return r
 
 
-PLAYERS = [("minnow", minnow), ("gst-play-1.0", gst_play), ("mpv", mpv), ("ffplay", ffplay)]
-# BENCH_OTHER_MINNOW=/path/to/minnow adds another build of the player (a fix being tried) to
-# the same rounds; BENCH_PLAYERS=minnow,gst-play-1.0 picks the players.
-OTHER = os.environ.get("BENCH_OTHER_MINNOW")
-if OTHER:
-    PLAYERS.insert(1, ("minnow (other build)", lambda d, clip, tmp: minnow(d, clip, tmp, OTHER, "b")))
-if os.environ.get("BENCH_PLAYERS"):
-    PLAYERS = [p for p in PLAYERS if p[0] in os.environ["BENCH_PLAYERS"].split(",") or p[0].startswith("minnow (")]
+def players(fullscreen):
+    chosen = [("minnow", minnow), ("gst-play-1.0", gst_play), ("mpv", mpv), ("ffplay", ffplay)]
+    # BENCH_OTHER_MINNOW=/path/to/minnow adds another build of the player (a fix being tried) to
+    # the same rounds; BENCH_PLAYERS=minnow,gst-play-1.0,mpv,ffplay picks the players.
+    other = os.environ.get("BENCH_OTHER_MINNOW")
+    if other:
+        chosen.insert(1, ("minnow (other build)", lambda d, clip: minnow(d, clip, other, "b")))
+    wanted = os.environ.get("BENCH_PLAYERS", "minnow,mpv" if fullscreen else "minnow,gst-play-1.0,mpv").split(",")
+    return [p for p in chosen if p[0] in wanted or p[0].startswith("minnow (")]
 
 
 def main():
-    clip = bench_clip()
-    results = {name: [] for name, _ in PLAYERS}
-    with Desktop() as d:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--size", default="1280x720", help="picture size, WxH")
+    parser.add_argument("--rate", type=int, default=30, help="frames per second")
+    parser.add_argument("--seconds", type=int, default=30, help="length of the clip")
+    parser.add_argument("--fullscreen", action="store_true", help="play full screen (minnow: Alt+Enter, mpv --fs)")
+    clip = Clip(parser.parse_args())
+    chosen = players(clip.fullscreen)
+    results = {name: [] for name, _ in chosen}
+    # Windowed, the screen holds the whole window at the picture's own size, as a user's would.
+    w, h = clip.size
+    screen = (1280, 1024) if clip.fullscreen else (max(1280, w + 64), max(1024, h + 64))
+    with Desktop(screen=screen) as d:
         for k in range(ROUNDS):
-            order = PLAYERS[k % len(PLAYERS):] + PLAYERS[:k % len(PLAYERS)]
+            order = chosen[k % len(chosen):] + chosen[:k % len(chosen)]
             for name, run in order:
-                r = run(d, clip, d.tmp)
+                r = run(d, clip)
                 results[name].append(r)
-                w = r["watch"]
+                seen = r["watch"]
                 print(f"round {k + 1} {name}: cpu {r['cpu']:.2f} s, peak rss {r['rss']:.1f} MB, "
-                      f"dropped {r['dropped']}, presented {w.get('presented')} (missing {w.get('missing')}, "
-                      f"paints {w.get('paints')}, end {w.get('end')})", flush=True)
-    base = median([r["cpu"] for r in results["gst-play-1.0"]])
-    base_rss = median([r["rss"] for r in results["gst-play-1.0"]])
+                      f"dropped {r['dropped']}, presented {seen.get('presented')} (missing {seen.get('missing')}, "
+                      f"paints {seen.get('paints')}, end {seen.get('end')})", flush=True)
+    base_name = next((n for n in ("mpv" if clip.fullscreen else "gst-play-1.0", "gst-play-1.0", "mpv")
+                      if n in results), chosen[0][0])
+    base = median([r["cpu"] for r in results[base_name]])
+    base_rss = median([r["rss"] for r in results[base_name]])
     rows = []
     for name, rs in results.items():
         cpu = median([r["cpu"] for r in rs])
@@ -108,8 +157,11 @@ def main():
         dropped = ", ".join(str(r["dropped"]) for r in rs)
         rows.append((name, f"{cpu:.2f}", f"{cpu / base:.2f}", f"{rss:.0f}", f"{rss / base_rss:.2f}", dropped,
                      presented))
-    print(f"\nPlayback of {os.path.basename(clip)} (900 frames), {ROUNDS} rounds, medians")
-    table(rows, ("player", "cpu s", "x gst-play", "peak MB", "x gst-play", "dropped (own count)",
+    mode = "full screen" if clip.fullscreen else "windowed"
+    print(f"\nPlayback of {w} x {h}, {clip.rate} fps, {clip.seconds} s ({clip.frames} frames), {mode} on a "
+          f"{screen[0]} x {screen[1]} screen; "
+          f"{ROUNDS} rounds, medians")
+    table(rows, ("player", "cpu s", f"x {base_name}", "peak MB", f"x {base_name}", "dropped (own count)",
                  "frames on screen"))
     for name, m in results.items():
         if name.startswith("minnow"):

@@ -7,18 +7,25 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/types.h"
 
 namespace platform {
 
-// One decoded picture, 32-bit BGRX top-down rows.
+// One decoded picture, 32-bit BGRX top-down rows. The pixels are the engine's own buffer,
+// lent without a copy: they stay valid and unchanged for as long as the frame lives. The
+// engine recycles a few such buffers, so a surface keeps only the frames it shows or is about
+// to show.
 struct VideoFrame {
+    VideoFrame() = default;
+    VideoFrame(const VideoFrame&) = delete;
+    VideoFrame& operator=(const VideoFrame&) = delete;
+    virtual ~VideoFrame() = default;  // gives the buffer back
+
     int width = 0;
     int height = 0;
-    int stride = 0;  // bytes per row
-    std::vector<std::uint8_t> pixels;
+    int stride = 0;                        // bytes per row, at least width * 4
+    const std::uint8_t* pixels = nullptr;  // stride * height bytes
 };
 
 // A surface that shows the latest frame, scaled into its placement rectangle.

@@ -8,8 +8,7 @@ void RecordingOutput::PresentFrame(std::shared_ptr<const platform::VideoFrame> f
     std::lock_guard lock(mutex_);
     ++frames_;
     bool whole = frame && frame->width == width_ && frame->height == height_ &&
-                 frame->stride == frame->width * 4 &&
-                 frame->pixels.size() == static_cast<std::size_t>(frame->stride) * frame->height;
+                 frame->stride == frame->width * 4 && frame->pixels != nullptr;
     if (!whole) {
         ++badFrames_;
         return;

@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from harness import SCREEN, Desktop, Player, make_media, wait_transport, wait_until
 from test_playback import open_file
@@ -104,6 +104,71 @@ class VideoWindowTest(unittest.TestCase):
                 time.sleep(0.3)
                 d.click(*button)
                 wait_until(lambda: video_window(d) is None, 5, what="the hidden video window")
+                self.assertTrue(p.running())
+
+    def test_pictures_keep_moving_while_a_box_is_up(self):
+        """No pass of the main loop runs while the About box is open; the pictures go on."""
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=30)
+            with Player(d) as p:
+                transport = wait_transport(d)
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                centred = ((SCREEN[0] - 328) // 2, (SCREEN[1] - 259) // 2, 328, 259)
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the centred window")
+                x, y, w, h = centred
+                picture = lambda: d.screenshot().crop((x + 4, y + 15, x + w - 4, y + h - 4))
+                first = picture()
+                wait_until(lambda: ImageChops.difference(first, picture()).getbbox(), 5,
+                           what="moving pictures before the box")
+
+                tx, ty, _, _ = d.geometry(transport)
+                d.click(tx + 293, ty + 57)  # the About key
+                box = d.wait_window("About Minnow Player")
+                d.xdotool("windowmove", box, "0", "0", check=False)  # off the picture
+                wait_until(lambda: d.geometry(box)[0] < x - d.geometry(box)[2], 5,
+                           what="the box off the picture")
+                time.sleep(0.3)
+                # Three different pictures in a row while the box stays up.
+                shown = [picture()]
+
+                def changed():
+                    now = picture()
+                    if ImageChops.difference(shown[-1], now).getbbox():
+                        shown.append(now)
+                    return len(shown) >= 3
+
+                wait_until(changed, 5, what="new pictures while the box is up")
+                self.assertTrue(d.find_windows("About Minnow Player"))
+                d.key("Return")
+                wait_until(lambda: not d.find_windows("About Minnow Player"), 5, what="the box to close")
+                self.assertTrue(p.running())
+
+
+    def test_another_window_in_front_leaves_full_screen(self):
+        """The foreground check sees the window manager's active window change."""
+        with Desktop() as d:
+            clip = make_media(d.tmp, "clip.avi", seconds=30)
+            with Player(d) as p:
+                transport = wait_transport(d)
+                open_file(d, transport, clip)
+                video = wait_until(lambda: video_window(d), 10, what="the video window")
+                centred = ((SCREEN[0] - 328) // 2, (SCREEN[1] - 259) // 2, 328, 259)
+                wait_until(lambda: d.geometry(video) == centred, 5, what="the centred window")
+                for attempt in range(2):  # twice: the second change must be seen as well
+                    d.xdotool("windowactivate", "--sync", video, check=False)
+                    d.key("alt+Return")
+                    wait_until(lambda: d.geometry(video) == (0, 0, *SCREEN), 5, what="full screen")
+                    time.sleep(0.5)
+                    other = subprocess.Popen(["xmessage", f"in front {attempt}"],
+                                             env=d.env)
+                    try:
+                        shown = wait_until(lambda: d.find_windows("xmessage"), 5, what="the other window")
+                        d.xdotool("windowactivate", "--sync", shown[0], check=False)
+                        wait_until(lambda: d.geometry(video) == centred, 5, what="the window back")
+                    finally:
+                        other.terminate()
+                        other.wait(5)
                 self.assertTrue(p.running())
 
     def test_the_panel_is_hidden_in_full_screen_and_back_on_every_way_out_of_it(self):

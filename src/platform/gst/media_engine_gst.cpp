@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 #include "platform/media_engine_factory.h"
 
@@ -20,6 +22,8 @@ constexpr guint PlayVideo = 1u << 0;
 constexpr guint PlayAudio = 1u << 1;  // keep: without it audio-only media lose their duration
 constexpr guint PlaySoftVolume = 1u << 4;
 constexpr guint PlayDeinterlace = 1u << 9;
+
+constexpr unsigned MaxDecoderThreads = 4;
 
 constexpr const char* NeededElements[] = {"playbin", "appsink", "videoconvert", "audioconvert",
                                           "volume"};
@@ -96,6 +100,85 @@ bool DemuxerGaveUp(GstElement* pipeline) {
     return gaveUp;
 }
 
+// A picture lent to the surface: the sample's buffer stays mapped and referenced, and so out
+// of its pool, until the last holder lets go. No copy and no allocation per picture.
+class MappedFrame final : public VideoFrame {
+  public:
+    static std::shared_ptr<const VideoFrame> Map(GstSample* sample) {
+        GstVideoInfo info;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return {};
+        auto frame = std::make_shared<MappedFrame>();
+        // Mapping takes a reference on the buffer; unmapping gives it back.
+        if (!gst_video_frame_map(&frame->mapped_, &info, buffer, GST_MAP_READ)) return {};
+        frame->isMapped_ = true;
+        frame->width = GST_VIDEO_FRAME_WIDTH(&frame->mapped_);
+        frame->height = GST_VIDEO_FRAME_HEIGHT(&frame->mapped_);
+        frame->stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame->mapped_, 0);
+        frame->pixels =
+            static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame->mapped_, 0));
+        return frame;
+    }
+    ~MappedFrame() override {
+        if (isMapped_) gst_video_frame_unmap(&mapped_);
+    }
+
+  private:
+    GstVideoFrame mapped_{};
+    bool isMapped_ = false;
+};
+
+// Decoders start one thread per core and keep a picture in flight for each: far more memory
+// than one player showing one picture needs, and each thread adds work of its own (one thread
+// decodes 1920 x 1080 at 60 fps here with a fifth less CPU than four). So a decoder gets one
+// thread per PixelsPerThread pixels a second of its picture, at most MaxDecoderThreads and
+// the cores there are. The decoder opens its codec when the stream's caps reach it; the
+// count is set just before.
+constexpr double PixelsPerThread = 1920.0 * 1080.0 * 60.0;
+
+int ThreadsFor(const GstCaps* caps) {
+    const GstStructure* s = gst_caps_get_structure(caps, 0);
+    int width = 0, height = 0, num = 0, den = 1;
+    if (!s || !gst_structure_get_int(s, "width", &width) ||
+        !gst_structure_get_int(s, "height", &height))
+        return 0;
+    if (!gst_structure_get_fraction(s, "framerate", &num, &den) || num <= 0 || den <= 0)
+        num = 30, den = 1;  // a variable rate: count it as a usual one
+    const double rate = static_cast<double>(width) * height * num / den;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto wanted = static_cast<unsigned>(std::ceil(rate / PixelsPerThread));
+    return static_cast<int>(std::clamp(wanted, 1u, std::min(cores, MaxDecoderThreads)));
+}
+
+GstPadProbeReturn SizeDecoderThreads(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    const int threads = caps ? ThreadsFor(caps) : 0;
+    if (threads > 0) {
+        if (GstElement* decoder = gst_pad_get_parent_element(pad)) {
+            g_object_set(decoder, "max-threads", threads, nullptr);
+            gst_object_unref(decoder);
+        }
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void LimitDecoderThreads(GstElement*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || !g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_")) return;
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    g_object_set(element, "max-threads", static_cast<gint>(std::min(cores, MaxDecoderThreads)),
+                 nullptr);
+    if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &SizeDecoderThreads, nullptr,
+                          nullptr);
+        gst_object_unref(pad);
+    }
+}
+
 }  // namespace
 
 GstMediaEngine::~GstMediaEngine() { Free(); }
@@ -153,6 +236,7 @@ bool GstMediaEngine::Build(const std::string& uri, bool standInAudio) {
     GstBus* bus = gst_element_get_bus(pipeline_);
     gst_bus_set_sync_handler(bus, &GstMediaEngine::OnBusMessage, this, nullptr);
     gst_object_unref(bus);
+    g_signal_connect(pipeline_, "element-setup", G_CALLBACK(LimitDecoderThreads), nullptr);
     return true;
 }
 
@@ -487,7 +571,7 @@ GstFlowReturn GstMediaEngine::OnSample(GstAppSink* sink, gpointer self) {
     return GST_FLOW_OK;
 }
 
-// Streaming thread: note the picture's stream time and hand one copy of it to the surface.
+// Streaming thread: note the picture's stream time and lend the picture to the surface.
 void GstMediaEngine::TakeSample(GstSample* sample) {
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     const GstSegment* segment = gst_sample_get_segment(sample);
@@ -511,26 +595,7 @@ void GstMediaEngine::TakeSample(GstSample* sample) {
         target = target_;
     }
     if (!target) return;
-    GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return;
-    GstVideoFrame source;
-    if (!gst_video_frame_map(&source, &info, buffer, GST_MAP_READ)) return;
-    auto frame = std::make_shared<VideoFrame>();
-    frame->width = GST_VIDEO_FRAME_WIDTH(&source);
-    frame->height = GST_VIDEO_FRAME_HEIGHT(&source);
-    frame->stride = frame->width * 4;
-    const auto* from = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&source, 0));
-    auto rowBytes = static_cast<std::size_t>(frame->stride);
-    auto fromStride = static_cast<std::size_t>(GST_VIDEO_FRAME_PLANE_STRIDE(&source, 0));
-    if (fromStride == rowBytes) {
-        frame->pixels.assign(from, from + rowBytes * frame->height);
-    } else {
-        frame->pixels.reserve(rowBytes * frame->height);
-        for (int row = 0; row < frame->height; ++row, from += fromStride)
-            frame->pixels.insert(frame->pixels.end(), from, from + rowBytes);
-    }
-    gst_video_frame_unmap(&source);
-    target->PresentFrame(std::move(frame));
+    if (auto frame = MappedFrame::Map(sample)) target->PresentFrame(std::move(frame));
 }
 
 // Streaming thread of a program stream: a segment that starts before the sought target is

@@ -1,6 +1,7 @@
-// MediaEngine on GStreamer's playbin. Pictures go to an appsink as 32-bit BGRx and are handed,
-// one copy each, to the VideoOutput given to Play(); sound goes to the default audio sink
-// (a clocked fake sink where there is none).
+// MediaEngine on GStreamer's playbin. Pictures go to an appsink as 32-bit BGRx and are lent,
+// without a copy, to the VideoOutput given to Play(); sound goes to the default audio sink
+// (a clocked fake sink where there is none). Decoders get threads by their picture's size
+// and rate, at most four.
 //
 // Threads: every call runs on the UI thread and never blocks for long (Load waits at most
 // LoadTimeout for the medium to be ready). GStreamer's streaming threads deliver frames and

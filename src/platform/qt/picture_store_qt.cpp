@@ -349,8 +349,10 @@ BrushId PictureStore::MakePatternBrush(PictureNumber number) {
     }
     const BrushId id = impl_->nextBrush;
     impl_->nextBrush = id == 0x7FFFFFFF ? 1 : id + 1;
-    // A deep copy: the brush must not follow later drawing on, or replacement of, the picture.
-    impl_->brushes[id] = Brush{image->copy(), ++impl_->brushSerial};
+    // The pixels are shared, not copied: drawing on the picture later copies them first
+    // (every write detaches), so the brush never follows it. A picture freed right after
+    // (the softened frame) leaves the brush the only owner, and no copy is ever made.
+    impl_->brushes[id] = Brush{*image, ++impl_->brushSerial};
     return id;
 }
 

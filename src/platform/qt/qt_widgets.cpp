@@ -204,9 +204,12 @@ void ImageControl::SetPicture(PictureNumber picture) {
 }
 
 void ImageControl::PresentFrame(std::shared_ptr<const VideoFrame> frame) {
-    std::lock_guard lock(frameMutex_);
-    pendingFrame_ = std::move(frame);
+    {
+        std::lock_guard lock(frameMutex_);
+        pendingFrame_ = std::move(frame);
+    }
     frameArrived_.store(true, std::memory_order_release);
+    QueueRepaint();
 }
 
 void ImageControl::ClearFrame() {
@@ -215,6 +218,23 @@ void ImageControl::ClearFrame() {
         pendingFrame_.reset();
     }
     frameArrived_.store(true, std::memory_order_release);
+    QueueRepaint();
+}
+
+// The main loop repaints on every pass, but no pass runs while a message box, the file dialog
+// or a window move stands it still; then the toolkit's own event handling shows the pictures.
+// Only then: a repaint from here while the loop runs could take a second picture before the
+// first was painted (the paint request waits behind this call), losing every other one.
+void ImageControl::QueueRepaint() {
+    if (repaintQueued_.exchange(true, std::memory_order_acq_rel)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            repaintQueued_.store(false, std::memory_order_release);
+            if (sincePassRepaint_.isValid() && sincePassRepaint_.elapsed() < kLoopStillMs) return;
+            TakeNewFrame();
+        },
+        Qt::QueuedConnection);
 }
 
 void ImageControl::SetPlacement(int x, int y, int width, int height) {
@@ -224,6 +244,11 @@ void ImageControl::SetPlacement(int x, int y, int width, int height) {
 }
 
 void ImageControl::RepaintIfNewFrame() {
+    sincePassRepaint_.start();
+    TakeNewFrame();
+}
+
+void ImageControl::TakeNewFrame() {
     if (!frameArrived_.exchange(false, std::memory_order_acq_rel)) return;
     std::shared_ptr<const VideoFrame> frame;
     {
@@ -233,7 +258,7 @@ void ImageControl::RepaintIfNewFrame() {
     shownFrame_ = std::move(frame);
     if (shownFrame_) {
         // Wraps the frame's own pixels: no copy, the frame stays alive while shown.
-        shownImage_ = QImage(shownFrame_->pixels.data(), shownFrame_->width, shownFrame_->height,
+        shownImage_ = QImage(shownFrame_->pixels, shownFrame_->width, shownFrame_->height,
                              shownFrame_->stride, QImage::Format_RGB32);
     } else {
         shownImage_ = QImage();

@@ -1,6 +1,7 @@
 // Internal to the Qt window layer: the widgets behind numbered windows and controls.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -79,7 +80,7 @@ class ImageControl : public QWidget, public VideoOutput {
     int Number() const { return number_; }
     void SetPicture(PictureNumber picture);
     void SetHook(MessageHook hook) { hook_ = std::move(hook); }
-    // Repaints only when a new frame has arrived since the last call.
+    // The main loop's repaint: only when a new frame has arrived since the last one.
     void RepaintIfNewFrame();
 
     void PresentFrame(std::shared_ptr<const VideoFrame> frame) override;
@@ -95,6 +96,8 @@ class ImageControl : public QWidget, public VideoOutput {
 
   private:
     HookResult CallHook(int code, std::uint32_t wparam, QPoint client);
+    void QueueRepaint();  // any thread
+    void TakeNewFrame();
 
     int number_;
     TopWindow& owner_;
@@ -110,6 +113,10 @@ class ImageControl : public QWidget, public VideoOutput {
     std::mutex frameMutex_;
     std::shared_ptr<const VideoFrame> pendingFrame_;
     std::atomic<bool> frameArrived_{false};
+    std::atomic<bool> repaintQueued_{false};
+    // Without a repaint from the main loop for this long, the loop stands still.
+    static constexpr qint64 kLoopStillMs = 40;
+    QElapsedTimer sincePassRepaint_;
     std::shared_ptr<const VideoFrame> shownFrame_;
     QImage shownImage_;
     QRect placement_;

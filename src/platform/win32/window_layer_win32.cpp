@@ -100,7 +100,7 @@ class VideoSurface final : public VideoOutput, public win32::VideoHost {
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
         StretchDIBits(dc, target.left, target.top, target.right - target.left,
-                      target.bottom - target.top, 0, 0, f.width, f.height, f.pixels.data(), &info,
+                      target.bottom - target.top, 0, 0, f.width, f.height, f.pixels, &info,
                       DIB_RGB_COLORS, SRCCOPY);
     }
 

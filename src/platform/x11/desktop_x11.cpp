@@ -1,5 +1,6 @@
 // The desktop on X11: the screen through Qt, the panel and the foreground through EWMH
 // properties and client messages on the toolkit's own X connection.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 // Xlib last: its macros (None, Bool, Status, ...) must not reach the Qt headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xproto.h>
 
 #include "platform/desktop_factory.h"
 #include "platform/x11/x11_input.h"
@@ -142,6 +144,49 @@ void SendActivate(Display* display, NativeHandle window, long source) {
     XFlush(display);
 }
 
+// _NET_ACTIVE_WINDOW, read again only after the window manager has changed it: the toolkit
+// receives the root window's property notes anyway, and full screen asks on every pass.
+class ActiveWindowCache final : public QAbstractNativeEventFilter {
+  public:
+    std::optional<std::vector<unsigned long>> Read(Display* display) {
+        if (!listening_) Listen(display);
+        if (fresh_) return value_;
+        IgnoreXErrors guard;
+        fresh_ = listening_;  // without the notes, every call reads
+        value_ = ListProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return value_;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* note = static_cast<const xcb_property_notify_event_t*>(message);
+        if (note->window == root_ && note->atom == atom_) fresh_ = false;
+        return false;
+    }
+
+  private:
+    void Listen(Display* display) {
+        if (!QCoreApplication::instance()) return;
+        root_ = DefaultRootWindow(display);
+        atom_ = Intern(display, "_NET_ACTIVE_WINDOW");
+        // Our connection's own mask on the root: the toolkit's choice, plus property notes.
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, root_, &attributes)) return;
+        if (!(attributes.your_event_mask & PropertyChangeMask))
+            XSelectInput(display, root_, attributes.your_event_mask | PropertyChangeMask);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        listening_ = true;
+    }
+
+    bool listening_ = false;
+    bool fresh_ = false;
+    Window root_ = 0;
+    Atom atom_ = 0;
+    std::optional<std::vector<unsigned long>> value_;
+};
+
 class X11Desktop : public Desktop {
   public:
     Rect ScreenRect() override {
@@ -209,9 +254,7 @@ class X11Desktop : public Desktop {
     NativeHandle ForegroundWindow() override {
         Display* display = XDisplay();
         if (display) {
-            IgnoreXErrors guard;
-            const auto active =
-                ListProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+            const auto active = activeWindow_.Read(display);
             if (active) return active->empty() ? 0 : static_cast<NativeHandle>(active->front());
         }
         return OwnActiveWindow();  // no EWMH window manager, or no X at all
@@ -237,6 +280,7 @@ class X11Desktop : public Desktop {
     }
 
     Window hidden_ = 0;  // the panel HidePanel unmapped and nothing has shown since
+    ActiveWindowCache activeWindow_;
 };
 
 }  // namespace

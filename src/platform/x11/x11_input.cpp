@@ -1,5 +1,7 @@
 #include "platform/x11/x11_input.h"
 
+#include "platform/x11/pointer_watch.h"
+
 #include <QGuiApplication>
 
 #include <chrono>
@@ -24,10 +26,13 @@ struct PointerState {
     Window child = 0;
 };
 
-// One round trip answers several questions in a row: a sample is reused for 1 ms.
+// What the toolkit's events tell, else one round trip, which then answers several questions
+// in a row: a sample is reused for 1 ms.
 std::optional<PointerState> QueryPointer() {
     Display* display = XDisplay();
     if (!display) return std::nullopt;
+    PointerWatch& watch = PointerWatch::Instance();
+    if (auto known = watch.Read()) return PointerState{known->x, known->y, 0, 0};
     using Clock = std::chrono::steady_clock;
     static Clock::time_point sampledAt;
     static std::optional<PointerState> sample;
@@ -43,6 +48,8 @@ std::optional<PointerState> QueryPointer() {
     }
     sample = PointerState{rootX, rootY, mask, child};
     sampledAt = now;
+    watch.Fix({rootX, rootY, (mask & Button1Mask) != 0, (mask & Button2Mask) != 0,
+               (mask & Button3Mask) != 0});
     return sample;
 }
 
