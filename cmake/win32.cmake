@@ -4,6 +4,18 @@
 
 # Static libgcc, libstdc++ and winpthread: the executable needs only DLLs Windows ships.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Frame pointers: the fault trap walks the callers of a fault along them.
+add_compile_options(-fno-omit-frame-pointer)
+
+# The fault report's source lines: after linking, the DWARF line table becomes an
+# address-to-line table in the executable's own .mnlines section (tools/line_table.py).
+find_program(MINNOW_BUILD_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+function(minnow_add_line_table target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${MINNOW_BUILD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/line_table.py ${CMAKE_OBJDUMP}
+            ${CMAKE_OBJCOPY} $<TARGET_FILE:${target}>
+    COMMENT "Storing the line table in ${target}" VERBATIM)
+endfunction()
 
 find_path(MINNOW_PNG_INCLUDE png.h PATH_SUFFIXES libpng16 REQUIRED)
 find_library(MINNOW_PNG_LIBRARY NAMES libpng16.a REQUIRED)
@@ -45,7 +57,7 @@ target_compile_definitions(minnow_platform_win32 PRIVATE UNICODE _UNICODE WIN32_
   NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
 target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api
   PRIVATE ${MINNOW_PNG_LIBRARY} ${MINNOW_ZLIB_LIBRARY} comctl32 comdlg32 gdi32 user32 shell32
-          bcrypt)
+          bcrypt strmiids dxguid ole32 oleaut32 uuid)
 add_library(minnow_platform INTERFACE)
 target_link_libraries(minnow_platform INTERFACE minnow_platform_win32)
 
@@ -85,6 +97,7 @@ add_executable(minnow WIN32 src/main.cpp ${MINNOW_VERSION_RC})
 target_link_libraries(minnow PRIVATE minnow_core minnow_platform)
 target_compile_definitions(minnow PRIVATE MINNOW_SITE_URL="${MINNOW_SITE_URL}")
 set_target_properties(minnow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+minnow_add_line_table(minnow)
 
 if(MINNOW_BUILD_TESTS)
   enable_testing()

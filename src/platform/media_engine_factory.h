@@ -13,4 +13,7 @@ namespace platform {
 // be destroyed with a medium loaded (that frees it).
 std::unique_ptr<MediaEngine> MakeMediaEngine();
 
+// The start-up box's text when Initialise fails: it names what this platform's engine needs.
+const char* MediaEngineUnavailableText();
+
 }  // namespace platform

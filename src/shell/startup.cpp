@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "errordialog/fault_handler.h"
+#include "platform/media_engine_factory.h"
 #include "player/desktop_citizen.h"
 #include "shell/app.h"
 #include "shell/display_fonts.h"
@@ -29,7 +30,7 @@ void ReadIdentity(App& app) {
 void CheckMediaEngine(App& app) {
     if (app.platform.media.Initialise()) return;
     app.platform.requesters.MessageBox("Movie environment fatal error",
-                                       "GStreamer version is too old or not available",
+                                       platform::MediaEngineUnavailableText(),
                                        platform::BoxIcon::Error);
     EndProgram(app);
 }

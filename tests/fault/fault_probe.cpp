@@ -14,6 +14,7 @@
 //                             media engine into a surface that writes through a null pointer
 //                             when the first picture comes: a fault on one of the engine's
 //                             streaming threads while a window of ours covers the screen
+//   fault_probe thread        divides by zero on a second thread, which the first one waits for
 //   fault_probe thread-overflow  recurses on a second thread until its stack runs out
 //   fault_probe abort         calls abort()
 //   fault_probe uncaught      lets a std::bad_alloc leave a second thread's start routine
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "divide") == 0) DivideByZero();
     if (std::strcmp(mode, "null") == 0) WriteThroughNull();
     if (std::strcmp(mode, "overflow") == 0) sink = Recurse(0);
+    if (std::strcmp(mode, "thread") == 0) std::thread(DivideByZero).join();
     if (std::strcmp(mode, "idle") == 0) WaitForSignal(layer, *kernel);
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
     if (std::strcmp(mode, "abort") == 0) Abort();

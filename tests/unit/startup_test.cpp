@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "platform/media_engine_factory.h"
 #include "shell/app.h"
 #include "shell/window_constants.h"
 
@@ -175,7 +176,8 @@ TEST_F(StartupTest, MissingMediaEngineShowsItsBoxBeforeAnyWindow) {
     EXPECT_THROW(Start(), fakes::ProgramEnded);
     ASSERT_EQ(t.requesters.boxes.size(), 1u);
     EXPECT_EQ(t.requesters.boxes[0].caption, "Movie environment fatal error");
-    EXPECT_EQ(t.requesters.boxes[0].text, "GStreamer version is too old or not available");
+    // Naming what the platform's engine needs: GStreamer on Linux, DirectX on Windows.
+    EXPECT_EQ(t.requesters.boxes[0].text, platform::MediaEngineUnavailableText());
     EXPECT_EQ(t.requesters.boxes[0].icon, platform::BoxIcon::Error);
     EXPECT_TRUE(t.windows.windowsByNumber.empty());
     EXPECT_FALSE(t.kernel.files.empty()) << "the display font is written first";

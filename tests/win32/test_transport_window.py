@@ -9,7 +9,7 @@ from wine_harness import (ASSETS, EXE, TITLE, WineDesktop, WinePlayer, asset, di
                           wait_transport, wait_until, window_shot)
 
 SYSTEM_DLLS = {"bcrypt.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll",
-               "msvcrt.dll", "shell32.dll", "user32.dll"}
+               "msvcrt.dll", "ole32.dll", "shell32.dll", "user32.dll"}
 
 
 class TransportWindowTest(unittest.TestCase):

@@ -25,9 +25,15 @@ std::wstring Wide(const char* text) {
     return out;
 }
 
+// Asked of the window itself: GetWindowText reads only captions across processes, not the
+// text of another program's edit box.
 std::wstring TextOf(HWND window) {
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(window, buffer, 4096);
+    static wchar_t buffer[16384];
+    buffer[0] = 0;
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 16384, reinterpret_cast<LPARAM>(buffer),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        GetWindowTextW(window, buffer, 16384);
     return buffer;
 }
 

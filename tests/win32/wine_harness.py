@@ -42,6 +42,10 @@ class WineDesktop(Desktop):
         self.prefix = os.path.join(self.tmp, "wineprefix")
         subprocess.run(["cp", "-a", PREFIX, self.prefix], check=True)
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        # No sound card here: ALSA's default device discards the sound, so that DirectShow's
+        # sound renderer still takes part and keeps time.
+        with open(os.path.join(self.env["HOME"], ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\n")
         return self
 
     def __exit__(self, *exc):

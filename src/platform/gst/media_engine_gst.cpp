@@ -676,4 +676,6 @@ GstBusSyncReply GstMediaEngine::NoteBusMessage(GstBus*, GstMessage* message, gpo
 
 std::unique_ptr<MediaEngine> MakeMediaEngine() { return std::make_unique<GstMediaEngine>(); }
 
+const char* MediaEngineUnavailableText() { return "GStreamer version is too old or not available"; }
+
 }  // namespace platform

@@ -1,14 +1,16 @@
 // The run-time error dialog's window on the Windows API: a captioned window with an error
 // icon, static text, a read-only report box and flat buttons, and its own message wait.
 //
-// Stand-in limits until the Windows fault reporting is complete: the program's other windows
-// are disabled while it shows, and only its own close box counts as a close request.
+// While it waits, the program's other windows get no input and no timer ticks (their messages
+// are dropped, not their windows disabled, so that a close request for any of them still
+// reaches the wait and counts); they go on painting.
 #include "platform/win32/windows_api.h"
 
 #include <map>
 #include <optional>
 
 #include "platform/error_window.h"
+#include "platform/fault_trap.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -16,6 +18,21 @@ namespace platform {
 namespace {
 
 constexpr wchar_t ClassName[] = L"MinnowErrorWindow";
+// How often the wait wakes up to tell the fault trap's watchdog that it is alive.
+constexpr DWORD AliveTickMs = 100;
+// How long after it appears the window starts taking activation.
+constexpr ULONGLONG ActivationDelayMs = 500;
+
+bool IsInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_TIMER;
+}
+
+bool IsCloseRequest(const MSG& msg) {
+    return msg.message == WM_CLOSE ||
+           (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
+}
 
 // "\n" alone becomes "\r\n", as the edit and static controls break lines only there.
 std::wstring WithCrLf(const std::string& text) {
@@ -47,8 +64,8 @@ class Win32ErrorWindow final : public ErrorWindow {
         const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
         const int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
         ReleaseCapture();
-        hwnd_ = CreateWindowExW(0, ClassName, win32::Widen(title).c_str(), style, x, y, w, h,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, ClassName, win32::Widen(title).c_str(), style, x,
+                                y, w, h, nullptr, nullptr, wc.hInstance, nullptr);
         if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         return hwnd_ != nullptr;
@@ -92,27 +109,45 @@ class Win32ErrorWindow final : public ErrorWindow {
 
     void ShowTopmostWithoutActivating() override {
         if (!hwnd_) return;
-        EnumThreadWindows(GetCurrentThreadId(), &DisableOthers, reinterpret_cast<LPARAM>(hwnd_));
-        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        shownAt_ = GetTickCount64();
     }
 
     ErrorWindowEvent WaitEvent() override {
         pending_.reset();
-        MSG msg;
-        while (!pending_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (!IsDialogMessageW(hwnd_, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
+        while (!pending_) {
+            FaultHandlerAlive();
+            AllowActivationOnceShown();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, AliveTickMs, QS_ALLINPUT);
+            MSG msg;
+            while (!pending_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Handle(msg);
         }
-        return pending_.value_or(ErrorWindowEvent{});
+        return *pending_;
     }
 
   private:
-    static BOOL CALLBACK DisableOthers(HWND window, LPARAM keep) {
-        if (window != reinterpret_cast<HWND>(keep)) EnableWindow(window, FALSE);
-        return TRUE;
+    // The window is made unable to take the focus, so that the window manager gives it none
+    // when it appears; once it is up, the user may activate it (for its keyboard mnemonics).
+    void AllowActivationOnceShown() {
+        if (shownAt_ == 0 || GetTickCount64() - shownAt_ < ActivationDelayMs) return;
+        shownAt_ = 0;
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE,
+                          GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & ~WS_EX_NOACTIVATE);
+    }
+
+    bool IsOurs(HWND window) const { return window == hwnd_ || IsChild(hwnd_, window); }
+
+    // A close request for any window counts; input and timer ticks for the others are dropped.
+    void Handle(MSG& msg) {
+        if (msg.hwnd && IsCloseRequest(msg)) {
+            pending_ = ErrorWindowEvent{ErrorWindowEvent::Kind::CloseRequest, -1};
+            return;
+        }
+        if (IsInput(msg.message) && !IsOurs(msg.hwnd)) return;
+        if (IsDialogMessageW(hwnd_, &msg)) return;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
     }
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -148,6 +183,7 @@ class Win32ErrorWindow final : public ErrorWindow {
     }
 
     HWND hwnd_ = nullptr;
+    ULONGLONG shownAt_ = 0;  // while not 0, the window still refuses activation
     HFONT font_ = nullptr;
     std::map<int, HWND> controls_;
     std::optional<ErrorWindowEvent> pending_;

@@ -23,6 +23,7 @@
 #include "platform/media_engine.h"
 #include "platform/win32/modal_state.h"
 #include "platform/win32/native_objects.h"
+#include "platform/win32/video_host.h"
 #include "platform/win32/wide_text.h"
 #include "platform/window_layer_factory.h"
 
@@ -53,10 +54,11 @@ LRESULT PassOn(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 // A surface for the media engine inside an image control: the latest frame, scaled into the
-// placement, black around it.
-class VideoSurface final : public VideoOutput {
+// placement, black around it. DirectShow's renderer window goes inside the control instead.
+class VideoSurface final : public VideoOutput, public win32::VideoHost {
   public:
     explicit VideoSurface(HWND hwnd) : hwnd_(hwnd) {}
+    HWND VideoOwner() const override { return hwnd_; }
 
     void PresentFrame(std::shared_ptr<const VideoFrame> frame) override {
         std::lock_guard lock(mutex_);

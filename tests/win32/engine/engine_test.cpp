@@ -1,0 +1,454 @@
+// The DirectShow media engine under Wine, on media that make_media.sh made with ffmpeg into
+// the folder MINNOW_TEST_MEDIA names: what it reports per format, that anything that is not
+// a playable file fails with an answer, playing to the end, pausing, stopping, seeking, and
+// the renderer's window inside the window it plays into.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/media_engine.h"
+#include "platform/media_engine_factory.h"
+#include "platform/win32/video_host.h"
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int Width = 160, Height = 120;
+// Well inside the engine's own 5 s limit: a failure must come from an answer, not a timeout.
+constexpr milliseconds AnswerTime{2500};
+
+// The media folder as a Windows path: a Unix one is reached through Wine's drive Z:.
+std::string MediaFolder() {
+    const char* folder = std::getenv("MINNOW_TEST_MEDIA");
+    std::string path = folder ? folder : "";
+    if (!path.empty() && path.front() == '/') path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path;
+}
+
+std::string Media(const std::string& name) { return MediaFolder() + name; }
+
+// A window of our own that the engine's renderer window goes into; it notes the mouse
+// messages that reach it.
+class HostWindow final : public platform::VideoOutput, public platform::win32::VideoHost {
+  public:
+    HostWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &HostWindow::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"MinnowEngineTestHost";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"engine test", WS_POPUP | WS_VISIBLE, 0, 0,
+                                400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~HostWindow() override { DestroyWindow(hwnd_); }
+
+    HWND VideoOwner() const override { return hwnd_; }
+    void PresentFrame(std::shared_ptr<const platform::VideoFrame>) override {}
+    void ClearFrame() override { ++clears; }
+    void SetPlacement(int x, int y, int width, int height) override {
+        placement = {x, y, width, height};
+    }
+
+    // The renderer's window: our only child.
+    HWND Picture() const { return GetWindow(hwnd_, GW_CHILD); }
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    int clears = 0;
+    int presses = 0;
+    std::array<int, 4> placement{-1, -1, -1, -1};
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && message == WM_LBUTTONDOWN) ++self->presses;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    HWND hwnd_ = nullptr;
+};
+
+class Engine : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(engine->Initialise()); }
+
+    void LoadQuiet(const std::string& name) {
+        ASSERT_TRUE(engine->Load(Media(name))) << name;
+        engine->SetAudio(0, 0);
+    }
+    // Polls Status every 5 ms (pumping our window's messages) until done() holds.
+    bool PollUntil(const std::function<bool()>& done, milliseconds limit = milliseconds(3000)) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            engine->Status();
+            HostWindow::Pump();
+            if (done()) return true;
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+        return done();
+    }
+    void Settle(milliseconds time) {
+        PollUntil([] { return false; }, time);
+    }
+
+    HostWindow host;  // outlives the engine, which may still be playing into it
+    std::unique_ptr<platform::MediaEngine> engine = platform::MakeMediaEngine();
+};
+
+struct Format {
+    const char* file;
+    bool pictures;
+    int rate;
+    int endSlack = 2;  // the last Status seen before the end is at least Length - endSlack
+};
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.file; }
+
+std::string FormatName(const ::testing::TestParamInfo<Format>& info) {
+    std::string name = info.param.file;
+    name.erase(name.find('.'));
+    return name;
+}
+
+// 25 pictures a second give 25, 29.97 give 30; without pictures the nominal 25.
+const Format Formats[] = {
+    {"avi.avi", true, 25},
+    {"ntsc.avi", true, 30},
+    {"mjpeg.avi", true, 25},
+    {"mpeg.mpg", true, 25},
+    {"wmv.wmv", true, 25},
+    // The MP3 parser's length is estimated from the bit rate, a few frames long.
+    {"mp3.mp3", false, 25, 4},
+    {"wav.wav", false, 25},
+};
+
+class FormatTest : public Engine, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
+    const Format format = GetParam();
+    LoadQuiet(format.file);
+    EXPECT_TRUE(engine->IsLoaded());
+    EXPECT_EQ(engine->FrameRate(), format.rate);
+    EXPECT_NEAR(double(engine->Length()) / engine->FrameRate(), 2.0, 0.1);
+    EXPECT_EQ(engine->PictureWidth(), format.pictures ? Width : -1);
+    EXPECT_EQ(engine->PictureHeight(), format.pictures ? Height : -1);
+    EXPECT_EQ(engine->Status(), 0);  // stopped at frame 0
+    EXPECT_FALSE(engine->TakeEndOfStream());
+
+    engine->Free();
+    EXPECT_FALSE(engine->IsLoaded());
+    EXPECT_EQ(engine->Length(), 0);
+    EXPECT_EQ(engine->FrameRate(), 0);
+    EXPECT_EQ(engine->PictureWidth(), 0);
+    EXPECT_EQ(engine->PictureHeight(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, ::testing::ValuesIn(Formats), FormatName);
+
+class PlayThroughTest : public Engine, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
+    LoadQuiet(GetParam().file);
+    const int length = engine->Length();
+    const auto start = Clock::now();
+    engine->Play(&host);
+    int ends = 0, highest = 0, previous = 0, backwards = 0;
+    while (ends == 0 && Clock::now() < start + milliseconds(6000)) {
+        const int status = engine->Status();
+        ends += engine->TakeEndOfStream();
+        if (ends) break;
+        if (status < previous) ++backwards;
+        previous = status, highest = std::max(highest, status);
+        HostWindow::Pump();
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ASSERT_EQ(ends, 1) << "no end within the time";
+    EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
+    EXPECT_EQ(engine->Status(), 0);           // the end stops the medium
+    EXPECT_EQ(backwards, 0);
+    // The player stops a medium when Status reads Length - 2 (or at the end).
+    EXPECT_GE(highest, length - GetParam().endSlack);
+    EXPECT_LE(highest, length);
+    EXPECT_GT(seconds, 2.0 * 0.8);  // real time
+
+    // Play after the end starts again from the beginning.
+    engine->Play(&host);
+    EXPECT_LE(engine->Status(), 2);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlayThroughTest, ::testing::ValuesIn(Formats), FormatName);
+
+TEST_P(PlayThroughTest, PauseHoldsAndStopRewinds) {
+    LoadQuiet(GetParam().file);
+    engine->Play(&host);
+    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 10; }));
+    const int before = engine->Status();
+
+    engine->Pause();
+    EXPECT_EQ(engine->Status(), -1);
+    Settle(milliseconds(300));
+    EXPECT_EQ(engine->Status(), -1);
+    engine->Resume();
+    const int resumed = engine->Status();
+    EXPECT_GE(resumed, before);  // carries on, does not restart
+    EXPECT_LE(resumed, before + 3);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() > resumed; }));
+
+    engine->Stop();
+    EXPECT_EQ(engine->Status(), 0);
+    engine->Pause();  // only while playing
+    EXPECT_EQ(engine->Status(), 0);
+    engine->Resume();  // only while paused
+    Settle(milliseconds(200));
+    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_FALSE(engine->TakeEndOfStream());
+}
+
+class SeekTest : public Engine, public ::testing::WithParamInterface<Format> {};
+
+// Status reads the frame back once playing on from it, paused or playing when sought.
+TEST_P(SeekTest, LandsOnTheFrame) {
+    LoadQuiet(GetParam().file);
+    engine->Play(&host);
+    engine->Pause();
+    for (int frame : {5, 25, 45, 2}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        engine->Seek(frame);
+        Settle(milliseconds(150));
+        EXPECT_EQ(engine->Status(), -1);
+        engine->Resume();
+        const int status = engine->Status();
+        EXPECT_GE(status, frame - 1);
+        EXPECT_LE(status, frame + 3);
+        engine->Pause();
+    }
+    engine->Resume();
+    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+    engine->Seek(30);
+    EXPECT_NEAR(engine->Status(), 30, 1);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 34; }, milliseconds(1000)));
+    EXPECT_LE(engine->Status(), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SeekTest, ::testing::ValuesIn(Formats), FormatName);
+
+// The frame number a fixture picture shows, read off the renderer's window: the left half's
+// grey level gives the sixteens, the right half's the units (one step of 14 in luma is about
+// 16 in RGB). -1 when the window shows no such picture.
+int ShownNumber(HWND picture) {
+    RECT area{};
+    GetClientRect(picture, &area);
+    HDC dc = GetDC(picture);
+    auto digit = [&](int x) {
+        const COLORREF c = GetPixel(dc, x, area.bottom / 2);
+        const int grey = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+        return static_cast<int>(std::lround(grey / 16.3));
+    };
+    const int number = digit(area.right / 4) * 16 + digit(area.right * 3 / 4);
+    ReleaseDC(picture, dc);
+    return number;
+}
+
+class PictureTest : public Engine, public ::testing::WithParamInterface<Format> {};
+
+// The picture in the window is the frame sought, paused or playing on from it.
+TEST_P(PictureTest, ShowsTheFrameSought) {
+    LoadQuiet(GetParam().file);
+    engine->PlaceVideo(0, 0, 320, 240);
+    engine->Play(&host);
+    engine->Pause();
+    Settle(milliseconds(300));
+    const HWND picture = host.Picture();
+    ASSERT_NE(picture, nullptr);
+    // ffmpeg's ASF muxer starts the pictures one sound packet (46 ms) after the sound.
+    const int late = std::string(GetParam().file) == "wmv.wmv" ? 1 : 0;
+    for (int frame : {12, 25, 37, 3}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        engine->Seek(frame);
+        EXPECT_TRUE(PollUntil([&] { return std::abs(ShownNumber(picture) - (frame - late)) <= 1; },
+                              milliseconds(2000)))
+            << "shows " << ShownNumber(picture);
+    }
+    engine->Resume();
+    EXPECT_TRUE(PollUntil([&] { return ShownNumber(picture) >= 8; }, milliseconds(2000)));
+}
+
+// Not MPEG: under Wine its splitter lands on the wrong picture after a seek.
+INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
+                         ::testing::Values(Formats[0], Formats[2], Formats[4]), FormatName);
+
+TEST_F(Engine, SeekOutsideTheMediumIsClamped) {
+    LoadQuiet("avi.avi");
+    engine->Play(&host);
+    engine->Pause();
+    engine->Seek(-20);
+    engine->Resume();
+    EXPECT_LE(engine->Status(), 2);
+    engine->Pause();
+    engine->Seek(engine->Length() + 100);  // the end: playing on ends at once
+    engine->Resume();
+    EXPECT_TRUE(PollUntil([&] { return engine->TakeEndOfStream(); }, milliseconds(1500)));
+    EXPECT_EQ(engine->Status(), 0);
+}
+
+// File names that break a naive path or URI; Wine hands non-ASCII names on as UTF-8.
+class FileNameTest : public Engine, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FileNameTest, Loads) {
+    const std::string path = Media(GetParam());
+    ASSERT_TRUE(CopyFileW(platform::win32::Widen(Media("avi.avi")).c_str(),
+                          platform::win32::Widen(path).c_str(), FALSE));
+    EXPECT_TRUE(engine->Load(path)) << path;
+    EXPECT_EQ(engine->PictureWidth(), Width);
+    engine->Free();
+    DeleteFileW(platform::win32::Widen(path).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
+                         ::testing::Values("a film with spaces.avi", "take #2.avi", "100% sure.avi",
+                                           "%41%20%zz.avi",
+                                           "\xc3\x9c"
+                                           "berraschung caf\xc3\xa9.avi",
+                                           "\xe6\x98\xa0\xe7\x94\xbb \xd1\x84\xd0\xb8\xd0\xbb.avi",
+                                           "x;y&z=1.avi"));
+
+TEST_F(Engine, RelativePathIsTakenFromTheWorkingFolder) {
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(platform::win32::Widen(MediaFolder()).c_str()));
+    const bool loaded = engine->Load("wav.wav");
+    SetCurrentDirectoryW(before);
+    EXPECT_TRUE(loaded);
+}
+
+// Things that are not playable regular files; none may hang.
+class BadFileTest : public Engine, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadFileTest, FailsWithAnAnswer) {
+    const std::string name = GetParam();
+    const std::string path = name == "NUL" || name.empty() ? name : Media(name);
+    const auto start = Clock::now();
+    EXPECT_FALSE(engine->Load(path)) << path;
+    EXPECT_LT(Clock::now() - start, AnswerTime);
+    EXPECT_FALSE(engine->IsLoaded());
+    EXPECT_EQ(engine->Length(), 0);
+    EXPECT_EQ(engine->FrameRate(), 0);
+    EXPECT_EQ(engine->PictureWidth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotMedia, BadFileTest,
+                         ::testing::Values("pipe.avi", "folder.avi", "NUL", "not-there.avi", "",
+                                           "empty.avi", "cut-header.avi", "random.avi",
+                                           "list.mpg"));
+
+TEST_F(Engine, LoadReplacesTheMediumAndAFailedLoadLeavesNone) {
+    LoadQuiet("avi.avi");
+    engine->Play(&host);
+    LoadQuiet("wav.wav");
+    EXPECT_EQ(host.clears, 1);  // the old medium's picture is gone
+    EXPECT_EQ(engine->PictureWidth(), -1);
+    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_EQ(host.Picture(), nullptr);  // and its window with it
+
+    EXPECT_FALSE(engine->Load(Media("random.avi")));
+    EXPECT_FALSE(engine->IsLoaded());
+    EXPECT_EQ(engine->Length(), 0);
+}
+
+TEST_F(Engine, WithoutAMediumEveryCallIsHarmless) {
+    engine->Play(&host);
+    engine->Pause();
+    engine->Resume();
+    engine->Seek(10);
+    engine->SetAudio(50, 0);
+    engine->PlaceVideo(1, 2, 3, 4);
+    engine->Stop();
+    engine->Free();
+    EXPECT_FALSE(engine->IsLoaded());
+    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_EQ(engine->Length(), 0);
+    EXPECT_FALSE(engine->TakeEndOfStream());
+    EXPECT_EQ(host.placement[0], -1);  // never placed
+    EXPECT_EQ(host.Picture(), nullptr);
+}
+
+RECT ClientRectIn(HWND window, HWND parent) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The renderer's window is a child of the surface's window, where the picture goes, and its
+// mouse messages reach that window.
+TEST_F(Engine, PictureWindowIsAPlacedChildOfTheSurface) {
+    LoadQuiet("avi.avi");
+    engine->PlaceVideo(4, 15, 320, 240);  // before Play: kept for the surface
+    engine->Play(&host);
+    EXPECT_EQ(host.placement, (std::array<int, 4>{4, 15, 320, 240}));
+    const HWND picture = host.Picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(GetWindowLongW(picture, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(IsWindowVisible(picture));
+    RECT at = ClientRectIn(picture, host.VideoOwner());
+    EXPECT_EQ(at.left, 4);
+    EXPECT_EQ(at.top, 15);
+    EXPECT_EQ(at.right - at.left, 320);
+    EXPECT_EQ(at.bottom - at.top, 240);
+
+    engine->PlaceVideo(0, 0, 200, 100);
+    EXPECT_EQ(host.placement, (std::array<int, 4>{0, 0, 200, 100}));
+    at = ClientRectIn(picture, host.VideoOwner());
+    EXPECT_EQ(at.right - at.left, 200);
+    EXPECT_EQ(at.bottom - at.top, 100);
+
+    SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_TRUE(PollUntil([&] { return host.presses > 0; }, milliseconds(1000)));
+
+    engine->Free();
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(host.Picture(), nullptr);
+    engine->PlaceVideo(1, 1, 10, 10);  // no medium: no effect
+    EXPECT_EQ(host.placement, (std::array<int, 4>{0, 0, 200, 100}));
+}
+
+TEST_F(Engine, SoundOnlyHasNoPictureWindow) {
+    LoadQuiet("mp3.mp3");
+    engine->Play(&host);
+    EXPECT_EQ(host.Picture(), nullptr);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+    engine->Free();
+    LoadQuiet("mp3.mp3");
+    engine->Play(nullptr);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+}
+
+// Run by CTest with ddraw.dll switched off: the engine refuses to start.
+TEST(EngineWithoutDirectDraw, InitialiseFails) {
+    if (!std::getenv("MINNOW_TEST_NO_DIRECTDRAW")) GTEST_SKIP();
+    EXPECT_FALSE(platform::MakeMediaEngine()->Initialise());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Makes the Windows tests' media with ffmpeg into the folder $1 (made afresh). Every picture
+# shows its own frame number: the left half's grey level gives the sixteens, the right
+# half's the units.
+set -euo pipefail
+out="$1"
+rm -rf "$out"
+mkdir -p "$out"
+cd "$out"
+
+pictures() {  # size rate seconds
+  echo "color=c=black:s=$1:r=$2:d=$3,format=yuv420p,geq=lum='16+14*if(lt(X,W/2),trunc(N/16),mod(N,16))':cb=128:cr=128"
+}
+sound() { echo "sine=frequency=440:sample_rate=44100:duration=$1"; }
+ff() { ffmpeg -nostdin -v error -y "$@"; }
+# Scene cuts would make every picture a key picture.
+nocuts=(-sc_threshold 1000000000)
+
+ff -f lavfi -i "$(pictures 160x120 25 2)" -f lavfi -i "$(sound 2)" \
+  -c:v mpeg4 -q:v 3 -g 12 "${nocuts[@]}" -c:a libmp3lame -f avi avi.avi
+ff -f lavfi -i "$(pictures 160x120 30000/1001 2)" -f lavfi -i "$(sound 2)" \
+  -c:v mpeg4 -q:v 3 -g 12 "${nocuts[@]}" -c:a libmp3lame -f avi ntsc.avi
+ff -f lavfi -i "$(pictures 160x120 25 2)" -f lavfi -i "$(sound 2)" \
+  -c:v mjpeg -q:v 3 -pix_fmt yuvj420p -c:a pcm_s16le -f avi mjpeg.avi
+ff -f lavfi -i "$(pictures 160x120 25 2)" -f lavfi -i "$(sound 2)" \
+  -c:v mpeg1video -q:v 3 -g 12 "${nocuts[@]}" -c:a mp2 -f mpeg mpeg.mpg
+ff -f lavfi -i "$(pictures 160x120 25 2)" -f lavfi -i "$(sound 2)" \
+  -c:v wmv2 -q:v 3 -g 12 "${nocuts[@]}" -c:a wmav2 -f asf wmv.wmv
+ff -f lavfi -i "$(sound 2)" -c:a libmp3lame -f mp3 mp3.mp3
+ff -f lavfi -i "$(sound 2)" -c:a pcm_s16le -f wav wav.wav
+# The program's own window test: a clip of 320 x 240.
+ff -f lavfi -i "$(pictures 320x240 25 8)" -f lavfi -i "$(sound 8)" \
+  -c:v mpeg4 -q:v 3 -g 12 "${nocuts[@]}" -c:a libmp3lame -f avi clip320.avi
+
+# Things that are not playable files.
+head -c 65536 /dev/urandom >random.avi
+for _ in $(seq 200); do echo "This is a shopping list, not a film."; done >list.mpg
+head -c 200 avi.avi >cut-header.avi
+: >empty.avi
+mkfifo pipe.avi
+mkdir folder.avi
