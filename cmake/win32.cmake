@@ -22,26 +22,7 @@ find_library(MINNOW_PNG_LIBRARY NAMES libpng16.a REQUIRED)
 find_library(MINNOW_ZLIB_LIBRARY NAMES libz.a REQUIRED)
 find_path(MINNOW_ZLIB_INCLUDE zlib.h REQUIRED)
 
-# --- embedded assets: skin pictures and the display font as byte blocks -----------------
-file(GLOB MINNOW_ASSET_FILES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/skin/*.png
-  ${CMAKE_SOURCE_DIR}/assets/font/*.ttf)
-set(MINNOW_ASSETS_CPP ${CMAKE_BINARY_DIR}/generated/embedded_assets_data.cpp)
-add_custom_command(
-  OUTPUT ${MINNOW_ASSETS_CPP}
-  COMMAND ${CMAKE_COMMAND} -DOUT=${MINNOW_ASSETS_CPP} -DFILES="${MINNOW_ASSET_FILES}"
-          -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
-  DEPENDS ${MINNOW_ASSET_FILES} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
-  COMMENT "Embedding skin pictures and the display font")
-add_library(minnow_assets STATIC ${MINNOW_ASSETS_CPP} src/shell/embedded_assets.cpp)
-target_include_directories(minnow_assets PUBLIC ${CMAKE_SOURCE_DIR}/src)
-
-add_custom_target(minnow_check_layers ALL
-  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
-  COMMENT "Checking the layers' includes" VERBATIM)
-
-add_library(minnow_platform_api INTERFACE)
-target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src)
+include(${CMAKE_SOURCE_DIR}/cmake/subsystems.cmake)
 
 # Plain C++ every backend shares. The version block is read through Version.dll here, so its
 # own reader (platform/common/version_block.cpp) stays out.
@@ -60,17 +41,6 @@ target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api
           bcrypt strmiids dxguid ole32 oleaut32 uuid)
 add_library(minnow_platform INTERFACE)
 target_link_libraries(minnow_platform INTERFACE minnow_platform_win32)
-
-# --- the subsystems -----------------------------------------------------------------------
-file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/player/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/video/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/errordialog/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/session/*.cpp)
-list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/embedded_assets.cpp)
-add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
-target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_platform_common minnow_assets)
 
 foreach(layer minnow_assets minnow_core minnow_platform_common minnow_platform_win32)
   add_dependencies(${layer} minnow_check_layers)
