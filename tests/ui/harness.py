@@ -159,15 +159,16 @@ def private_binary(desktop):
 class Player:
     """The player process on a desktop."""
 
-    def __init__(self, desktop, binary=None, extra_env=None, args=()):
-        binary = binary or private_binary(desktop)
+    def __init__(self, desktop, binary=None, extra_env=None, args=(), command=None):
+        """command, when given, is the whole command line (e.g. the program under Wine)."""
+        binary = binary or (None if command else private_binary(desktop))
         env = dict(desktop.env)
         env.update(extra_env or {})
         self.desktop = desktop
         self.binary = binary
         self.log_path = os.path.join(desktop.tmp, f"player-{time.monotonic_ns()}.log")
         self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([binary, *args], env=env, stdout=self.log,
+        self.proc = subprocess.Popen(command or [binary, *args], env=env, stdout=self.log,
                                      stderr=subprocess.STDOUT)
 
     def wait_exit(self, timeout=10.0):

@@ -7,13 +7,11 @@ kernel objects; Wine's windows are X windows, so the Linux helpers find and driv
 import contextlib
 import glob
 import os
-import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../ui"))
-from harness import Desktop, wait_until  # noqa: E402,F401  (re-exported for the tests)
+from harness import Desktop, Player, wait_until  # noqa: E402,F401  (re-exported for the tests)
 
 from PIL import Image  # noqa: E402
 
@@ -67,35 +65,14 @@ class WineDesktop(Desktop):
         return r.stdout.replace("\r\n", "\n").splitlines() if r.returncode == 0 else []
 
 
-class WinePlayer:
+class WinePlayer(Player):
     """minnow.exe under Wine on a desktop."""
 
     def __init__(self, desktop, exe=EXE):
-        self.desktop = desktop
-        self.log_path = os.path.join(desktop.tmp, f"wine-{time.monotonic_ns()}.log")
-        self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen(["wine", exe], env=desktop.env, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
+        super().__init__(desktop, command=["wine", exe])
 
     def wait_exit(self, timeout=30.0):
         return self.proc.wait(timeout)
-
-    def running(self):
-        return self.proc.poll() is None
-
-    def output(self):
-        self.log.flush()
-        with open(self.log_path) as f:
-            return f.read()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        if self.running():
-            self.proc.kill()
-            self.proc.wait(10)
-        self.log.close()
 
 
 def wait_transport(desktop, timeout=30.0):
