@@ -22,7 +22,7 @@ set(toolkit_headers
 list(JOIN toolkit_headers "|" toolkit_alternatives)
 set(toolkit_include "^[ \t]*#[ \t]*include[ \t]*[<\"](${toolkit_alternatives})[>\"]")
 set(backend_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/[a-z0-9_]+/")
-set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](shell|player|video|errordialog|session)/")
+set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](core|shell|player|video|errordialog|session)/")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)

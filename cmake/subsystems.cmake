@@ -13,7 +13,7 @@ add_custom_command(
           -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
   DEPENDS ${MINNOW_ASSET_FILES} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
   COMMENT "Embedding skin pictures and the display font")
-add_library(minnow_assets STATIC ${MINNOW_ASSETS_CPP} src/shell/embedded_assets.cpp)
+add_library(minnow_assets STATIC ${MINNOW_ASSETS_CPP} src/core/embedded_assets.cpp)
 target_include_directories(minnow_assets PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 # --- layers: a build that breaks the seam fails --------------------------------------------
@@ -31,11 +31,12 @@ target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src
 # --- the subsystems: no toolkit headers reachable from here --------------------------------
 # They see the platform's interfaces only; the program and the tests add the backends.
 file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/core/*.cpp
   ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
   ${CMAKE_SOURCE_DIR}/src/player/*.cpp
   ${CMAKE_SOURCE_DIR}/src/video/*.cpp
   ${CMAKE_SOURCE_DIR}/src/errordialog/*.cpp
   ${CMAKE_SOURCE_DIR}/src/session/*.cpp)
-list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/embedded_assets.cpp)
+list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/core/embedded_assets.cpp)
 add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
 target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_platform_common minnow_assets)

@@ -1,4 +1,5 @@
 // Minnow Player: a small skinned media player. Start-up, the main loop, the way out.
+#include "core/app.h"
 #include "platform/desktop_factory.h"
 #include "platform/kernel_factory.h"
 #include "platform/media_engine_factory.h"
@@ -9,7 +10,6 @@
 #include "platform/window_layer_factory.h"
 #include "player/eventloop.h"
 #include "session/session_link.h"
-#include "shell/app.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {

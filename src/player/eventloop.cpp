@@ -1,14 +1,14 @@
 #include "player/eventloop.h"
 
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/window_constants.h"
 #include "player/desktop_citizen.h"
 #include "player/media_open.h"
 #include "player/mouse_tracker.h"
 #include "player/playback.h"
 #include "player/transport.h"
 #include "session/session_link.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/window_constants.h"
 #include "video/fullscreen.h"
 #include "video/video_window.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/enumerations.h"
+#include "core/text.h"
+#include "core/window_constants.h"
 #include "platform/utf8.h"
-#include "shell/enumerations.h"
-#include "shell/text.h"
-#include "shell/window_constants.h"
 
 namespace minnow {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/app.h"
+#include "core/window_constants.h"
 #include "player/media_open.h"
 #include "player/playback.h"
 #include "player/transport.h"
 #include "session/remote_mapping.h"
-#include "shell/app.h"
-#include "shell/window_constants.h"
 
 namespace minnow {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/enumerations.h"
+#include "core/text.h"
+#include "core/window_constants.h"
 #include "platform/utf8.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/enumerations.h"
-#include "shell/text.h"
-#include "shell/window_constants.h"
 #include "video/convolution.h"
 
 namespace minnow {

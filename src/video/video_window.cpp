@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/app.h"
+#include "core/enumerations.h"
+#include "core/window_constants.h"
+#include "core/window_helpers.h"
 #include "player/playback.h"
-#include "shell/app.h"
-#include "shell/enumerations.h"
-#include "shell/window_constants.h"
-#include "shell/window_helpers.h"
 #include "video/frame_painting.h"
 
 namespace minnow {

@@ -31,14 +31,14 @@
 #include <new>
 #include <thread>
 
+#include "core/app.h"
+#include "core/end_program.h"
 #include "errordialog/fault_handler.h"
 #include "platform/kernel_factory.h"
 #include "platform/media_engine_factory.h"
 #include "platform/requesters_factory.h"
 #include "platform/toolkit.h"
 #include "platform/window_layer_factory.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
 #include "unit/fakes.h"
 
 namespace {

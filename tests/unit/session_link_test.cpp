@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/end_program.h"
 #include "player/playback.h"
 #include "session/remote_mapping.h"
 #include "session/session_link.h"
-#include "shell/end_program.h"
 #include "unit/player_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/enumerations.h"
+#include "core/window_constants.h"
 #include "fakes.h"
-#include "shell/enumerations.h"
-#include "shell/window_constants.h"
 #include "video/video_window.h"
 
 namespace videotest {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/enumerations.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/media_engine.h"
 #include "platform/picture_store.h"
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
-#include "shell/enumerations.h"
 
 namespace minnow {
 

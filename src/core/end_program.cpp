@@ -1,10 +1,10 @@
-#include "shell/end_program.h"
+#include "core/end_program.h"
 
 #include <cstdlib>
 
+#include "core/app.h"
 #include "platform/fault_trap.h"
 #include "session/session_link.h"
-#include "shell/app.h"
 
 namespace minnow {
 
