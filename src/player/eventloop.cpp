@@ -45,11 +45,6 @@ void TransportMouseStep(App& app) {
 
 void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(Num(ControlId::VideoArea)); }
 
-void WindowEventsStep(App& app, const platform::Event& event) {
-    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
-    if (event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app, event);
-}
-
 void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
     const auto code = static_cast<EventCode>(event.code);
     if (code == EventCode::CloseEvent) EndProgram(app);
@@ -85,6 +80,22 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event) {
             if (event.wparam == SpaceKey) TogglePause(app);
             break;
         default:
+            break;
+    }
+}
+
+void WindowEventsStep(App& app, const platform::Event& event) {
+    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
+    if (event.window != Num(WindowId::VideoWindow)) return;
+    const VideoInput input = HandleVideoWindowEvent(app, event);
+    switch (input.kind) {
+        case VideoInput::Kind::Wheel:
+            WheelVolume(app, input.wheel, WheelSource::VideoWindow);
+            break;
+        case VideoInput::Kind::SpaceBar:
+            TogglePause(app);
+            break;
+        case VideoInput::Kind::None:
             break;
     }
 }
