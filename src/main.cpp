@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     auto busScreenSaver = platform::MakeBusScreenSaverInhibitor();
     auto xScreenSaver = platform::MakeXScreenSaverInhibitor();
     static minnow::SessionLink session{*remote, {busScreenSaver.get(), xScreenSaver.get()}};
-    app.session = &session;
+    minnow::LinkSession(app, session);
 
     minnow::RunMainLoop(app);
     minnow::OrderlyShutdown(app);

@@ -104,6 +104,9 @@ struct App {
     MouseTracker tracker{};
     // The desktop session's services (remote control, screen saver), where there are any.
     SessionLink* session = nullptr;
+    // Run by EndProgram before it frees the medium (not after a fault): gives the desktop
+    // session back. Installed with the session link, at the top.
+    void (*endSession)(App& app) = nullptr;
 };
 
 }  // namespace minnow

@@ -7,6 +7,7 @@
 #include "player/media_open.h"
 #include "player/mouse_tracker.h"
 #include "player/playback.h"
+#include "player/remote_requests.h"
 #include "player/transport.h"
 #include "session/session_link.h"
 #include "video/fullscreen.h"
@@ -100,6 +101,11 @@ void WindowEventsStep(App& app, const platform::Event& event) {
     }
 }
 
+void SessionStep(App& app, const platform::Event& event) {
+    ServeRemoteRequests(app);
+    SessionPass(app, event);
+}
+
 bool RunPass(App& app) {
     SleepStep(app);
     ForegroundCheck(app);
@@ -112,7 +118,7 @@ bool RunPass(App& app) {
     WindowEventsStep(app, event);
     CheckEndOfMedia(app);
     CloseSeekOrRefreshStep(app, event);
-    SessionPass(app, event);
+    SessionStep(app, event);
     RefreshControlDescriptions(app);
     return !app.player.quitRequested;
 }

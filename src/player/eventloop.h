@@ -22,5 +22,8 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event);
 // (its wheel and space bar work as the TransportWindow's do, the wheel even without a
 // medium).
 void WindowEventsStep(App& app, const platform::Event& event);
+// The desktop session's step: serves the remote's queued requests in their order, then lets
+// the session publish the state and hold or give back the screen saver.
+void SessionStep(App& app, const platform::Event& event);
 
 }  // namespace minnow
