@@ -45,8 +45,8 @@ void SetInitialPlayerState(App& app) {
 
 }  // namespace
 
-void RunStartup(App& app) {
-    InstallFaultHandler(app);
+void RunStartup(App& app, platform::ErrorWindow& errorWindow) {
+    InstallFaultHandler(app, errorWindow);
     EndProgramOnQuitRequest(app);
     StartPlayer(app);
 }

@@ -34,6 +34,7 @@
 #include "core/app.h"
 #include "core/end_program.h"
 #include "errordialog/fault_handler.h"
+#include "platform/error_window.h"
 #include "platform/kernel_factory.h"
 #include "platform/media_engine_factory.h"
 #include "platform/requesters_factory.h"
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
                      .kernel = *kernel},
     };
     minnow::SetErrorDialogCaptions();
-    minnow::InstallFaultHandler(app);
+    static const auto errorWindow = platform::MakeErrorWindow();
+    minnow::InstallFaultHandler(app, *errorWindow);
     minnow::EndProgramOnQuitRequest(app);
 
     if (std::strcmp(mode, "divide") == 0) DivideByZero();
