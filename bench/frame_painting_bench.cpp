@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "../tests/unit/fakes.h"
+#include "core/enumerations.h"
 #include "platform/toolkit.h"
-#include "shell/enumerations.h"
 #include "video/convolution.h"
 #include "video/frame_painting.h"
 

@@ -1,9 +1,12 @@
-# The seam between the subsystems and the platform, checked on the sources (cmake -DROOT=... -P).
+# The folders' layers and the seam to the platform, checked on the sources
+# (cmake -DROOT=... -P).
 #
 # - Only a backend folder, src/platform/<backend>/, includes a toolkit, media, X, debug-info,
 #   PNG or Windows header, or a backend folder's own header.
-# - Nothing under src/platform/ includes a header of the subsystems (shell/, player/, video/,
-#   errordialog/, session/).
+# - Nothing under src/platform/ includes a header of the folders above it (core/ and the
+#   subsystems).
+# - A subsystem's file includes its own folder's headers or those of a lower layer, never a
+#   higher layer's nor those of another folder of its own layer (folder_levels below).
 # - The include graph between our files has no cycle.
 # Fails with the offending lines, so a wrong-way include stops the build before it compiles.
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +25,23 @@ set(toolkit_headers
 list(JOIN toolkit_headers "|" toolkit_alternatives)
 set(toolkit_include "^[ \t]*#[ \t]*include[ \t]*[<\"](${toolkit_alternatives})[>\"]")
 set(backend_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/[a-z0-9_]+/")
-set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](shell|player|video|errordialog|session)/")
+set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](core|shell|player|video|errordialog|session)/")
+
+# The folders above the platform, top first: start-up and window creation; the loop; the
+# three subsystems the loop drives, side by side; what every subsystem shares.
+set(folder_levels "shell" "player" "session|video|errordialog" "core")
+set(folder_include "^[ \t]*#[ \t]*include[ \t]*\"([a-z]+)/")
+function(folder_level folder out)
+  set(level 0)
+  foreach(members IN LISTS folder_levels)
+    math(EXPR level "${level} + 1")
+    if(folder MATCHES "^(${members})$")
+      set(${out} ${level} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
@@ -41,6 +60,31 @@ foreach(relative IN LISTS sources)
       string(APPEND faults "\n  ${relative}: ${line}   (a backend's own header)")
     elseif(relative MATCHES "^src/platform/" AND line MATCHES "${parts_include}")
       string(APPEND faults "\n  ${relative}: ${line}   (the platform never sees the subsystems)")
+    endif()
+  endforeach()
+endforeach()
+
+# --- the folders' order: a file includes its own folder or a lower layer ------------------
+foreach(relative IN LISTS sources)
+  if(NOT relative MATCHES "^src/([a-z]+)/")
+    continue()
+  endif()
+  set(own ${CMAKE_MATCH_1})
+  folder_level(${own} own_level)
+  if(own_level STREQUAL "")
+    continue()  # platform/: checked above
+  endif()
+  file(STRINGS ${ROOT}/${relative} lines REGEX "${folder_include}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${folder_include}" ignored "${line}")
+    set(other ${CMAKE_MATCH_1})
+    folder_level(${other} other_level)
+    if(other STREQUAL own OR other_level STREQUAL "")
+      continue()
+    elseif(other_level LESS own_level)
+      string(APPEND faults "\n  ${relative}: ${line}   (${other}/ is a layer above ${own}/)")
+    elseif(other_level EQUAL own_level)
+      string(APPEND faults "\n  ${relative}: ${line}   (${other}/ is beside ${own}/, not below)")
     endif()
   endforeach()
 endforeach()

@@ -1,6 +1,8 @@
 # The targets both builds share: the embedded assets, the layer check, the platform's
-# interfaces and the subsystems. Included by CMakeLists.txt and cmake/win32.cmake, which add
-# minnow_platform_common and the backends of their platform.
+# interfaces and their plain C++, the subsystems and the executable. Included by
+# CMakeLists.txt after cmake/linux.cmake or cmake/win32.cmake, which define the backends
+# (minnow_platform), MINNOW_PROGRAM_SOURCES (what the executable carries besides main.cpp)
+# and MINNOW_COMMON_EXCLUDED (shared sources a backend replaces).
 
 # --- embedded assets: skin pictures and the display font as byte blocks -----------------
 file(GLOB MINNOW_ASSET_FILES CONFIGURE_DEPENDS
@@ -13,7 +15,7 @@ add_custom_command(
           -P ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
   DEPENDS ${MINNOW_ASSET_FILES} ${CMAKE_SOURCE_DIR}/cmake/embed_files.cmake
   COMMENT "Embedding skin pictures and the display font")
-add_library(minnow_assets STATIC ${MINNOW_ASSETS_CPP} src/shell/embedded_assets.cpp)
+add_library(minnow_assets STATIC ${MINNOW_ASSETS_CPP} src/core/embedded_assets.cpp)
 target_include_directories(minnow_assets PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 # --- layers: a build that breaks the seam fails --------------------------------------------
@@ -28,14 +30,36 @@ add_custom_target(minnow_check_layers ALL
 add_library(minnow_platform_api INTERFACE)
 target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
+# Plain C++ every layer may use (platform/common/): the UTF-8 codec, the version block's
+# format.
+file(GLOB MINNOW_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
+if(MINNOW_COMMON_EXCLUDED)
+  list(REMOVE_ITEM MINNOW_COMMON_SOURCES ${MINNOW_COMMON_EXCLUDED})
+endif()
+add_library(minnow_platform_common STATIC ${MINNOW_COMMON_SOURCES})
+target_link_libraries(minnow_platform_common PUBLIC minnow_platform_api)
+
 # --- the subsystems: no toolkit headers reachable from here --------------------------------
 # They see the platform's interfaces only; the program and the tests add the backends.
 file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/core/*.cpp
   ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
   ${CMAKE_SOURCE_DIR}/src/player/*.cpp
   ${CMAKE_SOURCE_DIR}/src/video/*.cpp
   ${CMAKE_SOURCE_DIR}/src/errordialog/*.cpp
   ${CMAKE_SOURCE_DIR}/src/session/*.cpp)
-list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/embedded_assets.cpp)
+list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/core/embedded_assets.cpp)
 add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
 target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_platform_common minnow_assets)
+foreach(layer minnow_assets minnow_core minnow_platform_common)
+  add_dependencies(${layer} minnow_check_layers)
+endforeach()
+
+# --- the program -----------------------------------------------------------------------------
+add_executable(minnow src/main.cpp ${MINNOW_PROGRAM_SOURCES})
+target_link_libraries(minnow PRIVATE minnow_core minnow_platform)
+target_compile_definitions(minnow PRIVATE MINNOW_SITE_URL="${MINNOW_SITE_URL}")
+set_target_properties(minnow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set_target_properties(minnow PROPERTIES WIN32_EXECUTABLE ON)
+endif()

@@ -1,6 +1,7 @@
 # The 32-bit Windows build (cross-built with cmake/toolchain-i686-w64-mingw32.cmake): the same
-# subsystems on the Windows backend, src/platform/win32/. Included by the top-level file,
-# which stops after it. Writes minnow.exe into the build folder.
+# subsystems on the Windows backend, src/platform/win32/, and the version resource. Included
+# by the top-level file before the targets both builds share (cmake/subsystems.cmake); the
+# executable is minnow.exe in the build folder.
 
 # Static libgcc, libstdc++ and winpthread: the executable needs only DLLs Windows ships.
 add_link_options(-static -static-libgcc -static-libstdc++)
@@ -22,12 +23,8 @@ find_library(MINNOW_PNG_LIBRARY NAMES libpng16.a REQUIRED)
 find_library(MINNOW_ZLIB_LIBRARY NAMES libz.a REQUIRED)
 find_path(MINNOW_ZLIB_INCLUDE zlib.h REQUIRED)
 
-include(${CMAKE_SOURCE_DIR}/cmake/subsystems.cmake)
-
-# Plain C++ every backend shares. The version block is read through Version.dll here, so its
-# own reader (platform/common/version_block.cpp) stays out.
-add_library(minnow_platform_common STATIC src/platform/common/utf8.cpp)
-target_link_libraries(minnow_platform_common PUBLIC minnow_platform_api)
+# The version block is read through Version.dll here, so the shared reader stays out.
+set(MINNOW_COMMON_EXCLUDED ${CMAKE_SOURCE_DIR}/src/platform/common/version_block.cpp)
 
 # --- the Windows backend ------------------------------------------------------------------
 file(GLOB MINNOW_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
@@ -42,9 +39,7 @@ target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api
 add_library(minnow_platform INTERFACE)
 target_link_libraries(minnow_platform INTERFACE minnow_platform_win32)
 
-foreach(layer minnow_assets minnow_core minnow_platform_common minnow_platform_win32)
-  add_dependencies(${layer} minnow_check_layers)
-endforeach()
+add_dependencies(minnow_platform_win32 minnow_check_layers)
 
 # --- the version resource -----------------------------------------------------------------
 if(NOT MINNOW_FILE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
@@ -63,13 +58,4 @@ set(MINNOW_VERSION_RC ${CMAKE_BINARY_DIR}/generated/version.rc)
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/version.rc.in ${MINNOW_VERSION_RC} @ONLY)
 
 enable_language(RC)
-add_executable(minnow WIN32 src/main.cpp ${MINNOW_VERSION_RC})
-target_link_libraries(minnow PRIVATE minnow_core minnow_platform)
-target_compile_definitions(minnow PRIVATE MINNOW_SITE_URL="${MINNOW_SITE_URL}")
-set_target_properties(minnow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-minnow_add_line_table(minnow)
-
-if(MINNOW_BUILD_TESTS)
-  enable_testing()
-  add_subdirectory(tests/win32)
-endif()
+set(MINNOW_PROGRAM_SOURCES ${MINNOW_VERSION_RC})

@@ -1,5 +1,7 @@
 // Minnow Player: a small skinned media player. Start-up, the main loop, the way out.
+#include "core/app.h"
 #include "platform/desktop_factory.h"
+#include "platform/error_window.h"
 #include "platform/kernel_factory.h"
 #include "platform/media_engine_factory.h"
 #include "platform/picture_store.h"
@@ -9,7 +11,6 @@
 #include "platform/window_layer_factory.h"
 #include "player/eventloop.h"
 #include "session/session_link.h"
-#include "shell/app.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     auto requesters = platform::MakeRequesters();
     auto desktop = platform::MakeDesktop();
     auto kernel = platform::MakeKernel();
+    auto errorWindow = platform::MakeErrorWindow();
 
     // Static, not on main's stack: the fault handler and the toolkit's callbacks reach it until
     // the process ends, and every way out ends the process without unwinding main.
@@ -33,13 +35,13 @@ int main(int argc, char** argv) {
     };
     app.identity.siteUrl = MINNOW_SITE_URL;
 
-    minnow::RunStartup(app);
+    minnow::RunStartup(app, *errorWindow);
     // On the bus only once this copy is the one that runs and its windows are up.
     auto remote = platform::MakeMediaRemote("minnow", app.identity.productName, "minnow");
     auto busScreenSaver = platform::MakeBusScreenSaverInhibitor();
     auto xScreenSaver = platform::MakeXScreenSaverInhibitor();
     static minnow::SessionLink session{*remote, {busScreenSaver.get(), xScreenSaver.get()}};
-    app.session = &session;
+    minnow::LinkSession(app, session);
 
     minnow::RunMainLoop(app);
     minnow::OrderlyShutdown(app);

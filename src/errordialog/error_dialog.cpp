@@ -1,9 +1,9 @@
 #include "errordialog/error_dialog.h"
 
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/enumerations.h"
-#include "shell/text.h"
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/enumerations.h"
+#include "core/text.h"
 
 namespace minnow {
 

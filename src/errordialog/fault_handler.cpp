@@ -1,7 +1,6 @@
 #include "errordialog/fault_handler.h"
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "errordialog/error_report.h"
@@ -18,15 +17,15 @@ constexpr const char* DialogMessage = "An error occured while running %file%";
 // Reached from the fault trap's signal handler: set at start-up, read only after a fault.
 App* faultApp = nullptr;
 ErrorDialogCaptions faultCaptions;
-std::unique_ptr<platform::ErrorWindow> faultWindow;  // made while the program is healthy
+platform::ErrorWindow* faultWindow = nullptr;
 
 }  // namespace
 
 void SetErrorDialogCaptions(const ErrorDialogCaptions& captions) { faultCaptions = captions; }
 
-void InstallFaultHandler(App& app) {
+void InstallFaultHandler(App& app, platform::ErrorWindow& window) {
     faultApp = &app;
-    if (!faultWindow) faultWindow = platform::MakeErrorWindow();
+    faultWindow = &window;
     platform::InstallFaultTrap();
     platform::SetFaultHandler(&FaultHandler);
 }
@@ -36,7 +35,7 @@ void FaultHandler(const platform::FaultRecord& record) {
         BuildErrorReport(MakeFaultReport(record, platform::LookupSourcePosition(record)));
     // Also on the terminal: the report outlives the dialog there.
     platform::WriteToStandardError(report + "\r\n");
-    if (faultApp == nullptr || !faultWindow) std::_Exit(0);
+    if (faultApp == nullptr || faultWindow == nullptr) std::_Exit(0);
     ShowErrorDialog(*faultApp, *faultWindow, faultCaptions, DialogTitle, DialogMessage, report);
 }
 

@@ -4,22 +4,23 @@
 #include "errordialog/error_dialog.h"
 
 namespace platform {
+class ErrorWindow;
 struct FaultRecord;
-}
+}  // namespace platform
 
 namespace minnow {
 
 struct App;
 
-// Fixes the dialog's button captions ("&End", "&Continue", "&Send bug report" by default).
-// Start-up does this before InstallFaultHandler.
+// Fixes the dialog's button captions; until then (and the player never changes them) they are
+// "&End", "&Continue" and "&Send bug report".
 void SetErrorDialogCaptions(const ErrorDialogCaptions& captions = {});
 
 // Makes FaultHandler the target of every run-time fault from now on, installing the fault
-// trap first if platform set-up has not, and prepares the dialog's window (after the
-// toolkit exists). The app must live until the process ends: it is the one thing of the
-// program the handler reaches.
-void InstallFaultHandler(App& app);
+// trap first if platform set-up has not. The dialog shows in the given window, which
+// main() makes with the other services. The app and the window must live until the process
+// ends: they are what the handler reaches.
+void InstallFaultHandler(App& app, platform::ErrorWindow& window);
 
 // Builds the report of the fault, writes it to the standard error stream and shows it in the
 // error dialog. Never returns.

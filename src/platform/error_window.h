@@ -61,8 +61,9 @@ class ErrorWindow {
 };
 
 // The toolkit's error window. Make it at start-up, after platform::Toolkit, while the program
-// is healthy: it asks the display server then for what it needs after a fault, when the
-// interrupted code may hold the display library's locks. Never returns nullptr.
+// is healthy: the factory asks the display server then for what the window needs after a
+// fault, when the interrupted code may hold the display library's locks. Never returns
+// nullptr.
 std::unique_ptr<ErrorWindow> MakeErrorWindow();
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/app.h"
 #include "player/media_open.h"
-#include "shell/app.h"
 
 namespace minnow {
 namespace {

@@ -1,14 +1,15 @@
 #include "player/eventloop.h"
 
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/window_constants.h"
 #include "player/desktop_citizen.h"
 #include "player/media_open.h"
 #include "player/mouse_tracker.h"
 #include "player/playback.h"
+#include "player/remote_requests.h"
 #include "player/transport.h"
 #include "session/session_link.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/window_constants.h"
 #include "video/fullscreen.h"
 #include "video/video_window.h"
 
@@ -44,11 +45,6 @@ void TransportMouseStep(App& app) {
 }
 
 void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(Num(ControlId::VideoArea)); }
-
-void WindowEventsStep(App& app, const platform::Event& event) {
-    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
-    if (event.window == Num(WindowId::VideoWindow)) HandleVideoWindowEvent(app, event);
-}
 
 void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
     const auto code = static_cast<EventCode>(event.code);
@@ -89,6 +85,27 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event) {
     }
 }
 
+void WindowEventsStep(App& app, const platform::Event& event) {
+    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
+    if (event.window != Num(WindowId::VideoWindow)) return;
+    const VideoInput input = HandleVideoWindowEvent(app, event);
+    switch (input.kind) {
+        case VideoInput::Kind::Wheel:
+            WheelVolume(app, input.wheel, WheelSource::VideoWindow);
+            break;
+        case VideoInput::Kind::SpaceBar:
+            TogglePause(app);
+            break;
+        case VideoInput::Kind::None:
+            break;
+    }
+}
+
+void SessionStep(App& app, const platform::Event& event) {
+    ServeRemoteRequests(app);
+    SessionPass(app, event);
+}
+
 bool RunPass(App& app) {
     SleepStep(app);
     ForegroundCheck(app);
@@ -101,7 +118,7 @@ bool RunPass(App& app) {
     WindowEventsStep(app, event);
     CheckEndOfMedia(app);
     CloseSeekOrRefreshStep(app, event);
-    SessionPass(app, event);
+    SessionStep(app, event);
     RefreshControlDescriptions(app);
     return !app.player.quitRequested;
 }

@@ -18,5 +18,12 @@ void RunMainLoop(App& app);
 // opens the maker's site, the cursor is a hand over the mascot, the wheel steps the volume
 // (not while the SeekBar has the focus) and the space bar pauses or resumes.
 void HandleTransportWindowEvent(App& app, const platform::Event& event);
+// The pass's event to its window: the TransportWindow's own input, or the VideoWindow's
+// (its wheel and space bar work as the TransportWindow's do, the wheel even without a
+// medium).
+void WindowEventsStep(App& app, const platform::Event& event);
+// The desktop session's step: serves the remote's queued requests in their order, then lets
+// the session publish the state and hold or give back the screen saver.
+void SessionStep(App& app, const platform::Event& event);
 
 }  // namespace minnow

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "shell/app.h"
-#include "shell/window_constants.h"
+#include "core/app.h"
+#include "core/window_constants.h"
 
 namespace minnow {
 namespace {

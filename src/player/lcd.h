@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/enumerations.h"
+#include "core/enumerations.h"
 
 namespace minnow {
 

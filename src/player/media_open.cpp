@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/text.h"
+#include "core/window_constants.h"
+#include "core/window_helpers.h"
 #include "player/lcd.h"
 #include "player/title_fit.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/text.h"
-#include "shell/window_constants.h"
-#include "shell/window_helpers.h"
 #include "video/fullscreen.h"
 
 namespace minnow {

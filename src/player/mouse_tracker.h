@@ -2,10 +2,10 @@
 // pointer and the button state once per loop pass.
 #pragma once
 
+#include "core/app.h"
+#include "core/enumerations.h"
 #include "platform/types.h"
 #include "platform/window_layer.h"
-#include "shell/app.h"
-#include "shell/enumerations.h"
 
 namespace minnow {
 

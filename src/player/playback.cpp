@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shell/app.h"
-#include "shell/window_constants.h"
-#include "shell/window_helpers.h"
+#include "core/app.h"
+#include "core/window_constants.h"
+#include "core/window_helpers.h"
 
 namespace minnow {
 namespace {

@@ -1,9 +1,9 @@
 #include "player/transport.h"
 
+#include "core/app.h"
+#include "core/window_constants.h"
 #include "player/media_open.h"
 #include "player/playback.h"
-#include "shell/app.h"
-#include "shell/window_constants.h"
 
 namespace minnow {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "core/enumerations.h"
 #include "platform/types.h"
-#include "shell/enumerations.h"
 
 namespace minnow {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/app.h"
-#include "shell/window_constants.h"
+#include "core/app.h"
+#include "core/window_constants.h"
 
 namespace minnow {
 

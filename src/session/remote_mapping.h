@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/enumerations.h"
 #include "platform/media_remote.h"
-#include "shell/enumerations.h"
 
 namespace minnow {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/app.h"
-#include "shell/embedded_assets.h"
+#include "core/app.h"
+#include "core/embedded_assets.h"
 
 namespace minnow {
 

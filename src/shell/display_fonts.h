@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "shell/enumerations.h"
+#include "core/enumerations.h"
 
 namespace minnow {
 

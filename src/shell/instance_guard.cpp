@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/text.h"
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/text.h"
 
 namespace minnow {
 

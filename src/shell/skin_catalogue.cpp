@@ -1,7 +1,7 @@
 #include "shell/skin_catalogue.h"
 
-#include "shell/app.h"
-#include "shell/embedded_assets.h"
+#include "core/app.h"
+#include "core/embedded_assets.h"
 
 namespace minnow {
 

@@ -1,16 +1,16 @@
 #include "shell/startup.h"
 
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/window_constants.h"
 #include "errordialog/fault_handler.h"
 #include "platform/media_engine_factory.h"
 #include "player/desktop_citizen.h"
-#include "shell/app.h"
 #include "shell/display_fonts.h"
-#include "shell/end_program.h"
 #include "shell/instance_guard.h"
 #include "shell/skin_catalogue.h"
 #include "shell/version_fields.h"
-#include "shell/window_constants.h"
-#include "shell/windows.h"
+#include "shell/window_creation.h"
 #include "video/fullscreen.h"
 
 namespace minnow {
@@ -45,8 +45,8 @@ void SetInitialPlayerState(App& app) {
 
 }  // namespace
 
-void RunStartup(App& app) {
-    InstallFaultHandler(app);
+void RunStartup(App& app, platform::ErrorWindow& errorWindow) {
+    InstallFaultHandler(app, errorWindow);
     EndProgramOnQuitRequest(app);
     StartPlayer(app);
 }

@@ -1,14 +1,10 @@
 #include "video/frame_painting.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "platform/utf8.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
-#include "shell/enumerations.h"
-#include "shell/text.h"
-#include "shell/window_constants.h"
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/enumerations.h"
+#include "core/text_fit.h"
+#include "core/window_constants.h"
 #include "video/convolution.h"
 
 namespace minnow {
@@ -101,17 +97,7 @@ std::string FrameTitle(const platform::PictureStore& pictures, std::string_view 
     const int limit = windowWidth - TitleAllowance;
     if (pictures.TextWidth(FrameFont, title) <= limit) return title;
 
-    // The shortest beginning of the trimmed text whose decorated width reaches the limit, in
-    // whole letters: at least one, at most all of them.
-    const std::string_view trimmed = TrimSpaces(title);
-    const std::vector<std::size_t> ends = LetterEnds(trimmed);
-    auto decorated = [&](std::size_t letters) {
-        const std::size_t codes = letters == 0 ? 0 : ends[letters - 1];
-        return "  " + platform::Utf8Prefix(trimmed, codes) + FitMark;
-    };
-    std::size_t n = std::min<std::size_t>(1, ends.size());
-    while (n < ends.size() && pictures.TextWidth(FrameFont, decorated(n)) < limit) ++n;
-    return decorated(n);
+    return FitInWholeLetters(pictures, FrameFont, title, "  ", FitMark, limit);
 }
 
 platform::PictureNumber PaintFramePicture(App& app) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "shell/app.h"
-#include "shell/enumerations.h"
-#include "shell/window_constants.h"
+#include "core/app.h"
+#include "core/enumerations.h"
+#include "core/window_constants.h"
 #include "video/frame_painting.h"
 
 namespace minnow {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "player/playback.h"
-#include "shell/app.h"
-#include "shell/enumerations.h"
-#include "shell/window_constants.h"
-#include "shell/window_helpers.h"
+#include "core/app.h"
+#include "core/enumerations.h"
+#include "core/window_constants.h"
+#include "core/window_helpers.h"
 #include "video/frame_painting.h"
 
 namespace minnow {
@@ -86,7 +85,7 @@ void OnPress(App& app) {
 
 }  // namespace
 
-void HandleVideoWindowEvent(App& app, const platform::Event& event) {
+VideoInput HandleVideoWindowEvent(App& app, const platform::Event& event) {
     ReadWindowValues(app);
     switch (static_cast<EventCode>(event.code)) {
         case EventCode::SizeEvent:
@@ -99,17 +98,17 @@ void HandleVideoWindowEvent(App& app, const platform::Event& event) {
             OnPress(app);
             break;
         case EventCode::MouseWheel:
-            WheelVolume(app, event.wparam, WheelSource::VideoWindow);
-            break;
+            return {VideoInput::Kind::Wheel, event.wparam};
         case EventCode::MouseMove:
             app.platform.windows.SetCursor(platform::CursorShape::Arrow);
             break;
         case EventCode::KeyDown:
-            if (event.wparam == SpaceKey) TogglePause(app);
+            if (event.wparam == SpaceKey) return {VideoInput::Kind::SpaceBar};
             break;
         default:
             break;
     }
+    return {};
 }
 
 void VideoCloseButtonPictureStep(App& app) {

@@ -1,14 +1,25 @@
 // How the VideoWindow reacts to the events the main loop hands it, and its close button.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/window_layer.h"
 
 namespace minnow {
 
 struct App;
 
+// What the VideoWindow's input asks of playback. The loop runs it with the routines the
+// transport window's wheel and space bar use.
+struct VideoInput {
+    enum class Kind { None, Wheel, SpaceBar };
+    Kind kind = Kind::None;
+    std::uint32_t wheel = 0;  // Wheel: the event's wparam, notches in its high word
+};
+
 // The pass's event belongs to the VideoWindow: size, double click, press, wheel, move, key.
-void HandleVideoWindowEvent(App& app, const platform::Event& event);
+// Handles what is the window's own and returns what is playback's.
+[[nodiscard]] VideoInput HandleVideoWindowEvent(App& app, const platform::Event& event);
 // Every pass: the close button's normal or hover picture.
 void VideoCloseButtonPictureStep(App& app);
 // The close button's own message handling: a press holds it, a release over it stops and

@@ -31,14 +31,15 @@
 #include <new>
 #include <thread>
 
+#include "core/app.h"
+#include "core/end_program.h"
 #include "errordialog/fault_handler.h"
+#include "platform/error_window.h"
 #include "platform/kernel_factory.h"
 #include "platform/media_engine_factory.h"
 #include "platform/requesters_factory.h"
 #include "platform/toolkit.h"
 #include "platform/window_layer_factory.h"
-#include "shell/app.h"
-#include "shell/end_program.h"
 #include "unit/fakes.h"
 
 namespace {
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
                      .kernel = *kernel},
     };
     minnow::SetErrorDialogCaptions();
-    minnow::InstallFaultHandler(app);
+    static const auto errorWindow = platform::MakeErrorWindow();
+    minnow::InstallFaultHandler(app, *errorWindow);
     minnow::EndProgramOnQuitRequest(app);
 
     if (std::strcmp(mode, "divide") == 0) DivideByZero();

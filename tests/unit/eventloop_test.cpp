@@ -1,9 +1,9 @@
 // One pass of the main loop: the ways out, the seek bar, the TransportWindow's own input.
 #include <gtest/gtest.h>
 
+#include "core/app.h"
 #include "fakes.h"
 #include "player/eventloop.h"
-#include "shell/app.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/media_engine.h"
 #include "platform/picture_store.h"
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
-#include "shell/app.h"
 
 namespace fakes {
 

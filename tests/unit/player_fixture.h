@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/window_constants.h"
 #include "player/lcd.h"
-#include "shell/window_constants.h"
 #include "unit/fakes.h"
 
 namespace playertest {

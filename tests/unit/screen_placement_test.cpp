@@ -2,9 +2,9 @@
 // lies left of it or above it, so that the primary one does not start at (0, 0).
 #include <gtest/gtest.h>
 
+#include "core/enumerations.h"
 #include "fakes.h"
-#include "shell/enumerations.h"
-#include "shell/windows.h"
+#include "shell/window_creation.h"
 
 namespace {
 

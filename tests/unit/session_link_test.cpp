@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/end_program.h"
+#include "player/eventloop.h"
 #include "player/playback.h"
 #include "session/remote_mapping.h"
 #include "session/session_link.h"
-#include "shell/end_program.h"
 #include "unit/player_fixture.h"
 
 namespace {
@@ -62,7 +63,7 @@ class SessionLinkTest : public PlayerTest {
     SessionLinkTest() {
         bus.log = &saver;
         x.log = &saver;
-        app.session = &link;
+        minnow::LinkSession(app, link);
         app.identity.productName = "Minnow Player";
     }
 
@@ -118,7 +119,7 @@ TEST(RemoteMapping, TimesVolumesAndStatus) {
 }
 
 TEST_F(SessionLinkTest, PublishesTheMediumAndItsPosition) {
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(Published().status, RemoteStatus::Stopped);
     EXPECT_FALSE(Published().hasTrack);
     EXPECT_FALSE(Published().canPlay);
@@ -126,7 +127,7 @@ TEST_F(SessionLinkTest, PublishesTheMediumAndItsPosition) {
     Open(PlayState::Playing);
     app.player.volume = 64;
     t.media.position = 125;
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     const platform::RemoteState playing = Published();
     EXPECT_EQ(playing.status, RemoteStatus::Playing);
     EXPECT_TRUE(playing.hasTrack);
@@ -139,22 +140,22 @@ TEST_F(SessionLinkTest, PublishesTheMediumAndItsPosition) {
 
     // Paused, the engine tells no frame: the position stays where it was.
     minnow::PressPlay(app);
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(Published().status, RemoteStatus::Paused);
     EXPECT_EQ(Published().positionUs, 5'000'000);
 
     // The same path opened again is the same track; another path is a new one.
     Open(PlayState::Playing);
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(Published().trackNumber, playing.trackNumber);
     Open(PlayState::Playing, "/films/other.avi");
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_NE(Published().trackNumber, playing.trackNumber);
 
     // The video window's close button frees the medium: no track.
     t.media.loaded = false;
     app.player.playState = PlayState::NoMedia;
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_FALSE(Published().hasTrack);
     EXPECT_EQ(Published().positionUs, 0);
 }
@@ -192,7 +193,7 @@ TEST_F(SessionLinkTest, RequestsActAsTheKeys) {
         SetPicture(ControlId::PlayButton, same);
         SetPicture(ControlId::StopButton, same);
         Ask(c.command);
-        minnow::SessionPass(app, {});
+        minnow::SessionStep(app, {});
         EXPECT_EQ(app.player.playState, c.after);
         EXPECT_EQ(t.media.log, c.engineCalls);
         EXPECT_EQ(PictureOf(ControlId::PlayButton), c.playPicture);
@@ -204,7 +205,7 @@ TEST_F(SessionLinkTest, RequestsActAsTheKeys) {
 TEST_F(SessionLinkTest, SeeksGoThroughTheSeekBar) {
     Open(PlayState::Playing, "/films/my clip.avi", 250, 25);  // 10 s: the bar runs 1..10
     t.media.position = 100;                                   // 4 s
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
 
     struct Case {
         RemoteCommand command;
@@ -231,7 +232,7 @@ TEST_F(SessionLinkTest, SeeksGoThroughTheSeekBar) {
         RemoteRequest r{.command = c.command, .trackNumber = c.track};
         (c.command == RemoteCommand::Seek ? r.offsetUs : r.positionUs) = c.us;
         remote.requests.push_back(r);
-        minnow::SessionPass(app, {});
+        minnow::SessionStep(app, {});
         if (c.barSecond == 0) {
             EXPECT_EQ(t.media.log, Strings{});
             EXPECT_EQ(remote.seeks, std::vector<std::int64_t>{});
@@ -248,7 +249,7 @@ TEST_F(SessionLinkTest, VolumeRaiseAndQuit) {
     Open(PlayState::Playing);
     app.player.muteState = MuteState::Muted;
     remote.requests.push_back(RemoteRequest{.command = RemoteCommand::SetVolume, .volume = 0.5});
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     // As the volume-down key clicked twelve times: audible at 52, the meter's picture for it.
     EXPECT_EQ(app.player.volume, 52);
     EXPECT_EQ(app.player.muteState, MuteState::Audible);
@@ -259,33 +260,33 @@ TEST_F(SessionLinkTest, VolumeRaiseAndQuit) {
     // The volume it has already: no click, so a muted player stays muted, its meter empty.
     minnow::ToggleMute(app);
     remote.requests.push_back(RemoteRequest{.command = RemoteCommand::SetVolume, .volume = 0.52});
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), Num(SkinImage::MeterEmpty));
 
     // Without a medium the volume keys do nothing, and neither does the remote.
     Open(PlayState::NoMedia);
     remote.requests.push_back(RemoteRequest{.command = RemoteCommand::SetVolume, .volume = 1.0});
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(app.player.volume, 52);
 
     t.windows.MinimizeWindow(Transport);
     Ask(RemoteCommand::Raise);
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_FALSE(t.windows.Win(Transport)->minimized);
     EXPECT_EQ(t.desktop.forced,
               std::vector<platform::NativeHandle>{t.windows.WindowHandle(Transport)});
 
     EXPECT_FALSE(app.player.quitRequested);
     Ask(RemoteCommand::Quit);
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_TRUE(app.player.quitRequested);
 }
 
 TEST_F(SessionLinkTest, ScreenSaverHeldOnlyWhileAFilmPlays) {
     Open(PlayState::Playing);
-    minnow::SessionPass(app, {});
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(saver, Strings{"bus Inhibit Minnow Player"});
 
     const std::pair<const char*, std::function<void()>> endings[] = {
@@ -305,11 +306,11 @@ TEST_F(SessionLinkTest, ScreenSaverHeldOnlyWhileAFilmPlays) {
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         Open(PlayState::Playing);
-        minnow::SessionPass(app, {});
+        minnow::SessionStep(app, {});
         saver.clear();
         end();
-        minnow::SessionPass(app, {});
-        minnow::SessionPass(app, {});
+        minnow::SessionStep(app, {});
+        minnow::SessionStep(app, {});
         EXPECT_EQ(saver, Strings{"bus Release"});
     }
 
@@ -317,15 +318,15 @@ TEST_F(SessionLinkTest, ScreenSaverHeldOnlyWhileAFilmPlays) {
     saver.clear();
     Open(PlayState::Playing, "/music/tone.wav");
     t.media.widthOnLoad = -1;
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(saver, Strings{});
 }
 
 TEST_F(SessionLinkTest, ScreenSaverFallsBackAndIsGivenBackAtTheEnd) {
     bus.available = false;
     Open(PlayState::Playing);
-    minnow::SessionPass(app, {});
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
+    minnow::SessionStep(app, {});
     EXPECT_EQ(saver, (Strings{"bus refused", "x Inhibit Minnow Player"}));
 
     saver.clear();
@@ -337,9 +338,9 @@ TEST_F(SessionLinkTest, ScreenSaverFallsBackAndIsGivenBackAtTheEnd) {
     link.holding = nullptr;
     saver.clear();
     PutInState(t, PlayState::Paused);
-    minnow::SessionPass(app, {});
+    minnow::SessionStep(app, {});
     Open(PlayState::Playing);
-    for (int i = 0; i < 3; ++i) minnow::SessionPass(app, {});
+    for (int i = 0; i < 3; ++i) minnow::SessionStep(app, {});
     EXPECT_EQ(saver, (Strings{"bus refused", "x refused"}));
     EXPECT_TRUE(link.noInhibitor);
 }

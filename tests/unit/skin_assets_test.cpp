@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/embedded_assets.h"
 #include "platform/picture_store.h"
-#include "shell/embedded_assets.h"
 
 namespace {
 

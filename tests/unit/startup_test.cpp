@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/app.h"
+#include "core/window_constants.h"
 #include "fakes.h"
 #include "platform/media_engine_factory.h"
-#include "shell/app.h"
-#include "shell/window_constants.h"
 
 namespace {
 

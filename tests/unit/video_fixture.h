@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/enumerations.h"
+#include "core/window_constants.h"
 #include "fakes.h"
-#include "shell/enumerations.h"
-#include "shell/window_constants.h"
-#include "video/video_window.h"
+#include "player/eventloop.h"
 
 namespace videotest {
 
@@ -44,7 +44,7 @@ class VideoFixture : public testing::Test {
 
     // Hands the VideoWindow an event as the main loop does.
     void Send(minnow::EventCode code, std::uint32_t wparam = 0) {
-        minnow::HandleVideoWindowEvent(app, platform::Event{Num(code), Video, 0, wparam});
+        minnow::WindowEventsStep(app, platform::Event{Num(code), Video, 0, wparam});
     }
     // Sizes the VideoWindow's client area as the platform would, then its size event.
     void Resize(int w, int h) {

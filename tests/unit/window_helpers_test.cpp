@@ -1,8 +1,8 @@
 // Wheel notches from a wheel message and the pointer-over-control test on its edges.
 #include <gtest/gtest.h>
 
+#include "core/window_helpers.h"
 #include "fakes.h"
-#include "shell/window_helpers.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "backend_fixture.h"
+#include "core/embedded_assets.h"
 #include "platform/kernel_factory.h"
 #include "platform/picture_store.h"
-#include "shell/embedded_assets.h"
 
 namespace {
 

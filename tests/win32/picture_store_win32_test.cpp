@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "core/embedded_assets.h"
 #include "platform/picture_store.h"
-#include "shell/embedded_assets.h"
 
 namespace {
 

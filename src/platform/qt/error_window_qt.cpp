@@ -261,6 +261,11 @@ class QtErrorWindow final : public QObject, public QAbstractNativeEventFilter, p
 
 }  // namespace
 
-std::unique_ptr<ErrorWindow> MakeErrorWindow() { return std::make_unique<QtErrorWindow>(); }
+std::unique_ptr<ErrorWindow> MakeErrorWindow() {
+    // After a fault the display library may be locked by the interrupted code: learn what
+    // the window will need from the display server now, while all is well.
+    error_window_x11::LearnAtoms();
+    return std::make_unique<QtErrorWindow>();
+}
 
 }  // namespace platform

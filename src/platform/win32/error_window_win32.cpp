@@ -47,7 +47,8 @@ std::wstring WithCrLf(const std::string& text) {
 
 class Win32ErrorWindow final : public ErrorWindow {
   public:
-    bool Open(int /*window*/, int width, int height, const std::string& title) override {
+    // The window class and the font are had while the program is healthy.
+    Win32ErrorWindow() {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = &Win32ErrorWindow::Proc;
@@ -56,6 +57,10 @@ class Win32ErrorWindow final : public ErrorWindow {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = ClassName;
         RegisterClassExW(&wc);
+        font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
+
+    bool Open(int /*window*/, int width, int height, const std::string& title) override {
         const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP;
         RECT frame{0, 0, width, height};
         AdjustWindowRectEx(&frame, style, FALSE, 0);
@@ -65,9 +70,8 @@ class Win32ErrorWindow final : public ErrorWindow {
         const int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
         ReleaseCapture();
         hwnd_ = CreateWindowExW(WS_EX_NOACTIVATE, ClassName, win32::Widen(title).c_str(), style, x,
-                                y, w, h, nullptr, nullptr, wc.hInstance, nullptr);
+                                y, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         return hwnd_ != nullptr;
     }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/enumerations.h"
+#include "core/enumerations.h"
 
 namespace minnow {
 

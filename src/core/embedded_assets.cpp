@@ -1,4 +1,4 @@
-#include "shell/embedded_assets.h"
+#include "core/embedded_assets.h"
 
 #include <cstdio>
 

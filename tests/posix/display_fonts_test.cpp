@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/embedded_assets.h"
 #include "fakes.h"
 #include "platform/kernel_factory.h"
-#include "shell/embedded_assets.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/windows.h"
+#include "shell/window_creation.h"
 
 #include <span>
 
-#include "shell/app.h"
+#include "core/app.h"
+#include "core/end_program.h"
+#include "core/window_constants.h"
 #include "shell/display_fonts.h"
-#include "shell/end_program.h"
-#include "shell/window_constants.h"
 #include "video/video_window.h"
 
 namespace minnow {

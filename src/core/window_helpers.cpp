@@ -1,6 +1,6 @@
-#include "shell/window_helpers.h"
+#include "core/window_helpers.h"
 
-#include "shell/app.h"
+#include "core/app.h"
 
 namespace minnow {
 

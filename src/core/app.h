@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/enumerations.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/media_engine.h"
 #include "platform/picture_store.h"
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
-#include "shell/enumerations.h"
 
 namespace minnow {
 
@@ -104,6 +104,9 @@ struct App {
     MouseTracker tracker{};
     // The desktop session's services (remote control, screen saver), where there are any.
     SessionLink* session = nullptr;
+    // Run by EndProgram before it frees the medium (not after a fault): gives the desktop
+    // session back. Installed with the session link, at the top.
+    void (*endSession)(App& app) = nullptr;
 };
 
 }  // namespace minnow

@@ -1,10 +1,9 @@
-#include "shell/end_program.h"
+#include "core/end_program.h"
 
 #include <cstdlib>
 
+#include "core/app.h"
 #include "platform/fault_trap.h"
-#include "session/session_link.h"
-#include "shell/app.h"
 
 namespace minnow {
 
@@ -25,7 +24,7 @@ void EndProgram(App& app) {
     // the bus connection's locks: tearing either down could wait for it. The bus and the X
     // server give back what we held when the process is gone.
     if (!platform::FaultTrapped()) {
-        EndSession(app);
+        if (app.endSession) app.endSession(app);
         app.platform.media.Free();
     }
     app.platform.kernel.EndProcess();

@@ -1,0 +1,2 @@
+// The video window reaching across into the error dialog.
+#include "errordialog/error_dialog.h"

@@ -1,0 +1,2 @@
+// The video window reaching up into the loop's routines.
+#include "player/playback.h"
