@@ -79,6 +79,24 @@ std::optional<Size> PngSize(const FileReader& file) {
                 static_cast<long>(std::min<std::uint32_t>(BigEndian32(&head[20]), LONG_MAX))};
 }
 
+// --- AVI: the main header's size (RIFF AVI / LIST hdrl / avih) ----------------------------
+
+std::uint32_t LittleEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+}
+
+std::optional<Size> AviSize(const FileReader& file) {
+    // RIFF size "AVI ", LIST size "hdrl", "avih" size, then 8 words before the width.
+    std::array<std::uint8_t, 72> head{};
+    if (!file.Read(0, head.data(), head.size()) || std::memcmp(&head[0], "RIFF", 4) != 0 ||
+        std::memcmp(&head[8], "AVI ", 4) != 0 || std::memcmp(&head[12], "LIST", 4) != 0 ||
+        std::memcmp(&head[20], "hdrl", 4) != 0 || std::memcmp(&head[24], "avih", 4) != 0 ||
+        LittleEndian32(&head[28]) < 40)
+        return std::nullopt;
+    return Size{static_cast<long>(std::min<std::uint32_t>(LittleEndian32(&head[64]), LONG_MAX)),
+                static_cast<long>(std::min<std::uint32_t>(LittleEndian32(&head[68]), LONG_MAX))};
+}
+
 // --- MP4 / QuickTime: the largest track header's size (moov/trak/tkhd, 16.16 fixed) -----
 
 // Calls visit(type, body offset, body size) for each box in [begin, end); visit returns
@@ -248,7 +266,7 @@ bool PictureFitsProcess(long width, long height) {
 std::optional<DeclaredPicture> ReadDeclaredPicture(const std::wstring& path) {
     const FileReader file(path);
     if (const auto size = PngSize(file)) return DeclaredPicture{size->width, size->height, true};
-    for (auto read : {&Mp4Size, &MatroskaSize}) {
+    for (auto read : {&AviSize, &Mp4Size, &MatroskaSize}) {
         if (const auto size = read(file)) return DeclaredPicture{size->width, size->height, false};
     }
     return std::nullopt;

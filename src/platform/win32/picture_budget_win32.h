@@ -22,7 +22,7 @@ struct DeclaredPicture {
 
 // The picture size a still-picture or film file declares in its header, read before the
 // graph's parser sees the file: some parsers decode the first picture while the graph is
-// built. PNG, MP4/QuickTime and Matroska/WebM are read; nothing for anything else, or for
+// built. PNG, AVI, MP4/QuickTime and Matroska/WebM are read; nothing for anything else, or for
 // a header that names no picture size.
 std::optional<DeclaredPicture> ReadDeclaredPicture(const std::wstring& file);
 
