@@ -37,8 +37,15 @@ def covered_and_uncovered(d, window, lcd):
         cover.wait(10)
 
 
-def confirm(d, title):
-    box = d.wait_window(title, 60)
+def wait_box(d, player, title):
+    """The box of that title; a player that ends first fails with its status."""
+    wait_until(lambda: d.find_windows(title) or not player.running(), 60, what=f'"{title}"')
+    assert player.running(), f"the player ended with {player.proc.returncode} instead of a box"
+    return d.wait_window(title, 10)
+
+
+def confirm(d, player, title):
+    box = wait_box(d, player, title)
     d.xdotool("windowactivate", "--sync", box, check=False)
     d.key("Return")
     wait_until(lambda: not d.find_windows(title), 30, what="the box to close")
@@ -58,7 +65,7 @@ class DifficultFilesTest(unittest.TestCase):
             wait_until(lambda: region(window_shot(d, transport), *LCD) == lcd, 10,
                        what="the panel painted while loading")
             self.assertEqual(d.find_windows(CANT_OPEN), [], "answered before the limit")
-            confirm(d, CANT_OPEN)
+            confirm(d, player, CANT_OPEN)
             self.assertEqual(player.wait_exit(30), 0)
             self.assertEqual(d.find_windows(TITLE), [])
 
@@ -67,7 +74,7 @@ class DifficultFilesTest(unittest.TestCase):
             path = pictures(d.tmp, "huge.mp4", "16384x16000", 25, 2)
             transport = wait_transport(d)
             open_file(d, transport, path)
-            confirm(d, CANT_OPEN)
+            confirm(d, player, CANT_OPEN)
             self.assertEqual(player.wait_exit(30), 0)
 
     def test_a_picture_too_large_gets_format_error_and_the_player_goes_on(self):
@@ -76,9 +83,10 @@ class DifficultFilesTest(unittest.TestCase):
             huge_png.main(20000, 20000, path)
             transport = wait_transport(d)
             open_file(d, transport, path)
-            texts = wait_until(lambda: d.window_texts("Format error"), 60, what="the box's texts")
-            self.assertIn("Invalid frequence.", texts)
-            confirm(d, "Format error")
+            wait_box(d, player, "Format error")
+            self.assertIn("Invalid frequence.", wait_until(lambda: d.window_texts("Format error"), 30,
+                                                           what="the box's texts"))
+            confirm(d, player, "Format error")
             self.assertTrue(player.running())
             self.assertEqual(len(d.find_windows(TITLE)), 1)
 
