@@ -164,7 +164,13 @@ class Ebml {
     explicit Ebml(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     bool AtEnd(std::size_t end) const { return at_ >= std::min(end, bytes_.size()); }
     std::size_t At() const { return at_; }
-    void Skip(std::size_t to) { at_ = to; }
+    void Skip(std::size_t to) { at_ = std::max(at_, to); }
+    // Where a body of that size that starts here ends, within the bytes read.
+    std::size_t EndOf(std::uint64_t size) const {
+        const std::uint64_t left = bytes_.size() - at_;
+        return size == Unknown || size > left ? bytes_.size()
+                                              : at_ + static_cast<std::size_t>(size);
+    }
     // An element's id (with its marker bits) and body size; size is Unknown when not given.
     bool Next(std::uint32_t& id, std::uint64_t& size) {
         int idLength = 0;
@@ -228,12 +234,11 @@ std::optional<Size> MatroskaSize(const FileReader& file) {
     std::uint32_t id = 0;
     std::uint64_t size = 0;
     if (!ebml.Next(id, size) || id != EbmlHead || size == Ebml::Unknown) return std::nullopt;
-    ebml.Skip(ebml.At() + size);
+    ebml.Skip(ebml.EndOf(size));
     Size largest;
     std::size_t end = MatroskaHead;
     while (!ebml.AtEnd(end) && ebml.Next(id, size)) {
-        const std::size_t body = ebml.At();
-        const std::size_t bodyEnd = size == Ebml::Unknown ? MatroskaHead : body + size;
+        const std::size_t bodyEnd = ebml.EndOf(size);
         if (id == Segment || id == Tracks || id == TrackEntry) {
             if (id == Segment) end = bodyEnd;
             continue;  // enter
@@ -242,9 +247,13 @@ std::optional<Size> MatroskaSize(const FileReader& file) {
         if (id == Video) {
             Size track;
             while (!ebml.AtEnd(bodyEnd) && ebml.Next(id, size) && size != Ebml::Unknown) {
-                const std::size_t next = ebml.At() + size;
-                if (id == PixelWidth) track.width = static_cast<long>(ebml.Unsigned(size));
-                if (id == PixelHeight) track.height = static_cast<long>(ebml.Unsigned(size));
+                const std::size_t next = ebml.EndOf(size);
+                const auto pixels = [&] {
+                    return static_cast<long>(
+                        std::min<std::uint64_t>(ebml.Unsigned(size), LONG_MAX));
+                };
+                if (id == PixelWidth) track.width = pixels();
+                if (id == PixelHeight) track.height = pixels();
                 ebml.Skip(next);
             }
             if (track.width * 1.0 * track.height > largest.width * 1.0 * largest.height)
