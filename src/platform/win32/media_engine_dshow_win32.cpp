@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "platform/media_engine_factory.h"
+#include "platform/win32/graph_render_win32.h"
+#include "platform/win32/picture_budget_win32.h"
 #include "platform/win32/video_host.h"
 #include "platform/win32/wide_text.h"
 
@@ -23,9 +25,12 @@ namespace {
 
 constexpr int NominalRate = 25;
 constexpr LONGLONG UnitsPerSecond = 10'000'000;  // media time: 100 ns
-// How long a medium may take to be ready (its first picture decoded and waiting).
-constexpr std::chrono::milliseconds LoadTimeout{5000};
-constexpr long StateCheckMs = 20;
+using Clock = std::chrono::steady_clock;
+// How long a medium may take to be ready (rendered, its first picture decoded and waiting).
+// Only a file that never answers reaches it: a valid one is ready in about a second here,
+// and the graph's own refusals come at once.
+constexpr std::chrono::milliseconds LoadLimit{20000};
+constexpr std::chrono::milliseconds StateCheck{20};
 // put_Volume's range: hundredths of a decibel of attenuation, -10000 is silence.
 constexpr long Silence = -10000;
 constexpr UINT_PTR OwnerHookId = 0x4d4e;  // "MN": our subclass of the owner window
@@ -155,7 +160,20 @@ class DirectShowEngine final : public MediaEngine {
     bool Load(const std::string& path) override {
         Free();
         const std::wstring file = FullPath(win32::Widen(path));
-        if (!IsPlayableFile(file) || !Build(file) || !WaitUntilReady()) {
+        const auto deadline = Clock::now() + LoadLimit;
+        if (!IsPlayableFile(file)) return false;
+        if (const auto declared = win32::ReadDeclaredPicture(file);
+            declared && !win32::PictureFitsProcess(declared->width, declared->height)) {
+            // Too large to decode here. A still picture is still a medium, without a rate,
+            // which the player refuses as it refuses any still picture.
+            if (!declared->still) return false;
+            stillOnly_ = hasPictures_ = true;
+            width_ = static_cast<int>(declared->width);
+            height_ = static_cast<int>(declared->height);
+            return true;
+        }
+        if (!Build(file, deadline) || !HasStreams() || !PicturesFit() ||
+            !WaitUntilReady(deadline)) {
             Free();
             return false;
         }
@@ -164,6 +182,10 @@ class DirectShowEngine final : public MediaEngine {
     }
 
     void Free() override {
+        if (stillOnly_) {
+            stillOnly_ = hasPictures_ = false;
+            width_ = height_ = 0;
+        }
         if (!graph_) return;
         if (control_) control_->Stop();
 
@@ -184,10 +206,10 @@ class DirectShowEngine final : public MediaEngine {
         hasPictures_ = placed_ = endOfStream_ = false;
     }
 
-    bool IsLoaded() const override { return graph_ && control_ && seeking_; }
+    bool IsLoaded() const override { return HasGraph() || stillOnly_; }
 
     void Play(VideoOutput* target) override {
-        if (!IsLoaded()) return;
+        if (!HasGraph()) return;
         Poll();
         if (target != target_) ReleaseOwner();
         target_ = target;
@@ -203,14 +225,14 @@ class DirectShowEngine final : public MediaEngine {
 
     void Pause() override {
         Poll();
-        if (!IsLoaded() || run_ != Run::Playing) return;
+        if (!HasGraph() || run_ != Run::Playing) return;
         control_->Pause();
         run_ = Run::Paused;
     }
 
     void Resume() override {
         Poll();
-        if (!IsLoaded() || run_ != Run::Paused) return;
+        if (!HasGraph() || run_ != Run::Paused) return;
         control_->Run();
         run_ = Run::Playing;
     }
@@ -218,7 +240,7 @@ class DirectShowEngine final : public MediaEngine {
     // Paused at frame 0 rather than stopped: the picture stays up, and Play starts at once.
     void Stop() override {
         Poll();
-        if (!IsLoaded()) return;
+        if (!HasGraph()) return;
         control_->Pause();
         SeekToFrame(0);
         run_ = Run::Stopped;
@@ -226,14 +248,14 @@ class DirectShowEngine final : public MediaEngine {
 
     void Seek(int frame) override {
         Poll();
-        if (!IsLoaded() || rate_ <= 0) return;
+        if (!HasGraph() || rate_ <= 0) return;
         frame = std::max(frame, 0);
         SeekToFrame(length_ > 0 ? std::min(frame, length_) : frame);
     }
 
     int Status() override {
         Poll();
-        if (!IsLoaded()) return 0;
+        if (!HasGraph()) return 0;
         switch (run_) {
             case Run::Paused:
                 return -1;
@@ -256,12 +278,12 @@ class DirectShowEngine final : public MediaEngine {
     }
 
     void SetAudio(int volume, int /*balance: always centred*/) override {
-        if (!IsLoaded() || !audio_) return;
+        if (!HasGraph() || !audio_) return;
         audio_->put_Volume(AttenuationFor(volume));
     }
 
     void PlaceVideo(int x, int y, int width, int height) override {
-        if (!IsLoaded()) return;
+        if (!HasGraph()) return;
         placement_ = RECT{x, y, width, height};  // left, top, then the size
         placed_ = true;
         if (target_) target_->SetPlacement(x, y, width, height);
@@ -279,7 +301,9 @@ class DirectShowEngine final : public MediaEngine {
     }
 
   private:
-    bool Build(const std::wstring& file) {
+    bool HasGraph() const { return graph_ && control_ && seeking_; }
+
+    bool Build(const std::wstring& file, Clock::time_point deadline) {
         if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IGraphBuilder, reinterpret_cast<void**>(graph_.Put()))))
             return false;
@@ -289,7 +313,9 @@ class DirectShowEngine final : public MediaEngine {
         if (SUCCEEDED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER,
                                        IID_IBaseFilter, reinterpret_cast<void**>(renderer.Put()))))
             graph_->AddFilter(renderer.Get(), L"Video Renderer");
-        if (FAILED(graph_->RenderFile(file.c_str(), nullptr))) return false;
+        if (win32::RenderFileBounded(graph_.Get(), file, deadline) !=
+            win32::RenderOutcome::Rendered)
+            return false;
         if (renderer && !IsConnected(renderer.Get())) graph_->RemoveFilter(renderer.Get());
         control_.QueryFrom(graph_, IID_IMediaControl);
         seeking_.QueryFrom(graph_, IID_IMediaSeeking);
@@ -305,19 +331,44 @@ class DirectShowEngine final : public MediaEngine {
         return true;
     }
 
-    // Paused with the first picture decoded, or an answer that it never will be.
-    bool WaitUntilReady() {
+    // Paused with the first picture decoded, or an answer that it never will be. The
+    // windows keep painting meanwhile; the graph's events wake the wait.
+    bool WaitUntilReady(Clock::time_point deadline) {
         if (FAILED(control_->Pause())) return false;
-        const auto end = std::chrono::steady_clock::now() + LoadTimeout;
+        OAEVENT woken = 0;
+        if (FAILED(events_->GetEventHandle(&woken))) woken = 0;
         for (;;) {
             OAFilterState state = State_Stopped;
-            const HRESULT answer = control_->GetState(StateCheckMs, &state);
+            const HRESULT answer = control_->GetState(0, &state);
             if (FAILED(answer) || Aborted()) return false;
             if (answer == S_OK && state == State_Paused) return true;
             // VFW_S_CANT_CUE: a live source that can't preroll; it is paused all the same.
             if (answer == VFW_S_CANT_CUE) return true;
-            if (std::chrono::steady_clock::now() >= end) return false;
+            if (Clock::now() >= deadline) return false;
+            if (woken)
+                win32::WaitPainting(reinterpret_cast<HANDLE>(woken), StateCheck);
+            else
+                control_->GetState(StateCheck.count(), &state);
         }
+    }
+
+    // Something to play: a picture or a sound stream reached a renderer.
+    bool HasStreams() {
+        long width = 0;
+        const bool pictures = video_ && SUCCEEDED(video_->get_SourceWidth(&width)) && width > 0;
+        long volume = 0;
+        const bool sound = audio_ && SUCCEEDED(audio_->get_Volume(&volume));
+        return pictures || sound;
+    }
+
+    // Decided from the rendered picture's format, before anything is decoded: a picture
+    // this 32-bit process can't hold while it plays is refused, not left to end it.
+    bool PicturesFit() {
+        long width = 0, height = 0;
+        if (!video_ || FAILED(video_->get_SourceWidth(&width)) ||
+            FAILED(video_->get_SourceHeight(&height)))
+            return true;  // no pictures
+        return win32::PictureFitsProcess(width, height);
     }
 
     // Drains the event queue during loading: true when the graph gave up.
@@ -393,7 +444,7 @@ class DirectShowEngine final : public MediaEngine {
     // The graph's completion (or its giving up) stops a playing medium. Events that come
     // while paused or stopped are dropped: a seek or Play starts the stretch they ended again.
     void Poll() {
-        if (!IsLoaded()) return;
+        if (!HasGraph()) return;
         bool ended = false;
         long code = 0;
         LONG_PTR first = 0, second = 0;
@@ -487,6 +538,8 @@ class DirectShowEngine final : public MediaEngine {
     LONGLONG frameTime_ = 0;  // media time per frame
     int rate_ = 0, length_ = 0, width_ = 0, height_ = 0;
     bool hasPictures_ = false, placed_ = false, endOfStream_ = false;
+    // A still picture too large to decode: its size is known from its header, no graph.
+    bool stillOnly_ = false;
     RECT placement_{};  // x, y, width, height
 };
 

@@ -1,7 +1,8 @@
 // The DirectShow media engine under Wine, on media that make_media.sh made with ffmpeg into
 // the folder MINNOW_TEST_MEDIA names: what it reports per format, that anything that is not
-// a playable file fails with an answer, playing to the end, pausing, stopping, seeking, and
-// the renderer's window inside the window it plays into.
+// a playable file fails with an answer, playing to the end, pausing, stopping, seeking, the
+// renderer's window inside the window it plays into, pictures too large for the process,
+// and a file whose parser never answers.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int Width = 160, Height = 120;
-// Well inside the engine's own 5 s limit: a failure must come from an answer, not a timeout.
+// Well inside the engine's own 20 s limit: a failure must come from an answer, not the limit.
 constexpr milliseconds AnswerTime{2500};
 
 // The media folder as a Windows path: a Unix one is reached through Wine's drive Z:.
@@ -76,12 +77,14 @@ class HostWindow final : public platform::VideoOutput, public platform::win32::V
 
     int clears = 0;
     int presses = 0;
+    Clock::time_point appMessageAt{};  // when a WM_APP sent to the window was handled
     std::array<int, 4> placement{-1, -1, -1, -1};
 
   private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self && message == WM_LBUTTONDOWN) ++self->presses;
+        if (self && message == WM_APP) self->appMessageAt = Clock::now();
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
@@ -360,8 +363,72 @@ TEST_P(BadFileTest, FailsWithAnAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(NotMedia, BadFileTest,
                          ::testing::Values("pipe.avi", "folder.avi", "NUL", "not-there.avi", "",
-                                           "empty.avi", "cut-header.avi", "random.avi",
-                                           "list.mpg"));
+                                           "empty.avi", "cut-header.avi", "random.avi", "list.mpg",
+                                           "subtitles.mkv"));
+
+// Pictures this 32-bit process can't hold while it plays them are refused before anything
+// decodes them: a 2-frame 16384 x 16000 clip, 3840 x 2160 in Matroska (read from its header)
+// and in AVI (from the rendered format). The test process living on to load the next file
+// is the proof that none ended it.
+class TooLargeTest : public Engine, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TooLargeTest, IsRefusedAndTheProcessLivesOn) {
+    const auto start = Clock::now();
+    EXPECT_FALSE(engine->Load(Media(GetParam())));
+    EXPECT_LT(Clock::now() - start, AnswerTime);
+    EXPECT_FALSE(engine->IsLoaded());
+    LoadQuiet("avi.avi");
+    EXPECT_EQ(engine->PictureWidth(), Width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, TooLargeTest,
+                         ::testing::Values("huge.mp4", "uhd.mkv", "uhd.avi"));
+
+// A still picture too large to decode is a medium all the same: without a rate, which the
+// player refuses as it refuses any still picture.
+TEST_F(Engine, HugeStillPictureIsAMediumWithoutARate) {
+    ASSERT_TRUE(engine->Load(Media("huge.png")));
+    EXPECT_TRUE(engine->IsLoaded());
+    EXPECT_EQ(engine->FrameRate(), 0);
+    EXPECT_EQ(engine->Length(), 0);
+    EXPECT_EQ(engine->PictureWidth(), 20000);
+    EXPECT_EQ(engine->PictureHeight(), 20000);
+    engine->Play(&host);  // nothing to play: harmless
+    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_EQ(host.Picture(), nullptr);
+    engine->Free();
+    EXPECT_FALSE(engine->IsLoaded());
+    EXPECT_EQ(engine->PictureWidth(), 0);
+}
+
+TEST_F(Engine, FullHdAtSixtyFramesASecondPlaysToTheEnd) {
+    LoadQuiet("hd60.mp4");
+    EXPECT_EQ(engine->FrameRate(), 60);
+    EXPECT_EQ(engine->PictureWidth(), 1920);
+    EXPECT_EQ(engine->PictureHeight(), 1080);
+    engine->Play(&host);
+    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 60; }, milliseconds(6000)));
+    EXPECT_TRUE(PollUntil([&] { return engine->TakeEndOfStream(); }, milliseconds(6000)));
+}
+
+// Tracks without a frame: Wine's parser waits for ever inside the graph building. The load
+// gives up at the engine's limit, and meanwhile the windows of the loading thread are
+// served (here: a message another thread sends to ours is handled before Load returns).
+TEST_F(Engine, ParserThatNeverAnswersIsRefusedAtTheLimitWithTheWindowsServed) {
+    std::thread sender([window = host.VideoOwner()] { SendMessageW(window, WM_APP, 0, 0); });
+    const auto start = Clock::now();
+    const bool loaded = engine->Load(Media("header-only.mkv"));
+    const auto end = Clock::now();
+    HostWindow::Pump();
+    sender.join();
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(engine->IsLoaded());
+    EXPECT_LT(end - start, milliseconds(30000));
+    ASSERT_NE(host.appMessageAt, Clock::time_point{});
+    EXPECT_LT(host.appMessageAt, end) << "the window was not served while loading";
+    LoadQuiet("avi.avi");  // the stuck build holds nothing the next file needs
+    EXPECT_EQ(engine->PictureWidth(), Width);
+}
 
 TEST_F(Engine, LoadReplacesTheMediumAndAFailedLoadLeavesNone) {
     LoadQuiet("avi.avi");
