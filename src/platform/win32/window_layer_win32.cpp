@@ -11,91 +11,26 @@
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "platform/common/button_history.h"
 #include "platform/common/event_queue.h"
-#include "platform/common/frame_mailbox.h"
 #include "platform/media_engine.h"
 #include "platform/win32/message_translation.h"
-#include "platform/win32/modal_state.h"
 #include "platform/win32/native_objects.h"
-#include "platform/win32/video_host.h"
+#include "platform/win32/seek_bar_drawing.h"
+#include "platform/win32/shell_drops.h"
+#include "platform/win32/subclassing.h"
+#include "platform/win32/tooltips.h"
+#include "platform/win32/video_surface.h"
 #include "platform/win32/wide_text.h"
 #include "platform/window_layer_factory.h"
 
 namespace platform {
 
 namespace {
-
-constexpr wchar_t OldProcProperty[] = L"OldProc";
-constexpr int TickLength = 2;
-
-WNDPROC OldProcOf(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetPropW(hwnd, OldProcProperty)); }
-
-// Replaces the window's procedure, keeping the replaced one in "OldProc".
-void Subclass(HWND hwnd, WNDPROC proc) {
-    const auto old = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-    SetPropW(hwnd, OldProcProperty, reinterpret_cast<HANDLE>(old));
-}
-
-// Hands the message to the replaced procedure; the property goes with the window.
-LRESULT PassOn(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    WNDPROC old = OldProcOf(hwnd);
-    if (message == WM_NCDESTROY) RemovePropW(hwnd, OldProcProperty);
-    return old ? CallWindowProcW(old, hwnd, message, wparam, lparam)
-               : DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-// A surface for the media engine inside an image control: the latest frame, scaled into the
-// placement, black around it. DirectShow's renderer window goes inside the control instead.
-class VideoSurface final : public VideoOutput, public win32::VideoHost {
-  public:
-    explicit VideoSurface(HWND hwnd) : hwnd_(hwnd) {}
-    HWND VideoOwner() const override { return hwnd_; }
-
-    void PresentFrame(std::shared_ptr<const VideoFrame> frame) override {
-        frames_.Post(std::move(frame));
-    }
-    void ClearFrame() override { frames_.Post(nullptr); }
-    void SetPlacement(int x, int y, int width, int height) override {
-        placement_ = RECT{x, y, x + width, y + height};
-        placementSet_ = true;
-        InvalidateRect(hwnd_, nullptr, FALSE);
-    }
-    // Takes a frame that arrived since the last call; false when none did.
-    bool TakeNewFrame() { return frames_.TakeNew(); }
-    bool HasFrame() const { return frames_.Shown() != nullptr; }
-
-    void Paint(HDC dc, const RECT& client) {
-        const RECT target = placementSet_ ? placement_ : client;
-        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        if (!EqualRect(&target, &client)) FillRect(dc, &client, black);
-        const VideoFrame& f = *frames_.Shown();
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = f.stride / 4;
-        info.bmiHeader.biHeight = -f.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc, target.left, target.top, target.right - target.left,
-                      target.bottom - target.top, 0, 0, f.width, f.height, f.pixels, &info,
-                      DIB_RGB_COLORS, SRCCOPY);
-    }
-
-  private:
-    HWND hwnd_;
-    FrameMailbox frames_;
-    RECT placement_{};
-    bool placementSet_ = false;
-};
 
 enum class ControlKind { Image, SeekBar };
 
@@ -120,7 +55,7 @@ struct Control {
     bool pressed = false;
     bool dragged = false;
     POINT pressPoint{};
-    std::unique_ptr<VideoSurface> video;
+    std::unique_ptr<win32::VideoSurface> video;
     // The seek bar's brushes.
     SeekBarBrushes brushes;
     // What assistive technology is told, as last set.
@@ -250,7 +185,7 @@ class Win32WindowLayer final : public WindowLayer {
         if (!w) return;
         const bool first = !w->hook;
         w->hook = std::move(hook);
-        if (first) Subclass(w->hwnd, &Win32WindowLayer::HookedWindowProc);
+        if (first) win32::Subclass(w->hwnd, &Win32WindowLayer::HookedWindowProc);
     }
     void RegisterAltEnter(WindowNumber window, MenuItem item) override {
         TopWindow* w = Window(window);
@@ -290,7 +225,7 @@ class Win32WindowLayer final : public WindowLayer {
         entry.kind = ControlKind::Image;
         controls_.emplace(control, std::move(entry));
         controlNumbers_[hwnd] = control;
-        Subclass(hwnd, &Win32WindowLayer::ImageControlProc);
+        win32::Subclass(hwnd, &Win32WindowLayer::ImageControlProc);
         if (picture != NoPicture) SetControlPicture(control, picture);
     }
 
@@ -332,7 +267,7 @@ class Win32WindowLayer final : public WindowLayer {
         entry.brushes = brushes;
         controls_.emplace(control, std::move(entry));
         controlNumbers_[hwnd] = control;
-        Subclass(hwnd, &Win32WindowLayer::SeekBarProc);
+        win32::Subclass(hwnd, &Win32WindowLayer::SeekBarProc);
         SetSeekBarRange(control, 1, 10);
     }
     void SetSeekBarRange(ControlNumber control, int minimum, int maximum) override {
@@ -383,7 +318,7 @@ class Win32WindowLayer final : public WindowLayer {
     VideoOutput* VideoOutputOf(ControlNumber control) override {
         Control* c = Image(control);
         if (!c) return nullptr;
-        if (!c->video) c->video = std::make_unique<VideoSurface>(c->hwnd);
+        if (!c->video) c->video = std::make_unique<win32::VideoSurface>(c->hwnd);
         return c->video.get();
     }
     void RepaintControl(ControlNumber control) override {
@@ -524,7 +459,7 @@ class Win32WindowLayer final : public WindowLayer {
                 }
             }
         }
-        return PassOn(hwnd, message, wparam, lparam);
+        return win32::PassOn(hwnd, message, wparam, lparam);
     }
 
     // Our procedure for picture controls: paints the picture (or the video) itself, holds the
@@ -532,7 +467,7 @@ class Win32WindowLayer final : public WindowLayer {
     static LRESULT CALLBACK ImageControlProc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
         Control* c = layer ? layer->ControlOf(hwnd) : nullptr;
-        if (!c) return PassOn(hwnd, message, wparam, lparam);
+        if (!c) return win32::PassOn(hwnd, message, wparam, lparam);
         switch (message) {
             case WM_ERASEBKGND:
                 return 1;  // WM_PAINT covers the whole control
@@ -576,14 +511,14 @@ class Win32WindowLayer final : public WindowLayer {
             default:
                 break;
         }
-        return PassOn(hwnd, message, wparam, lparam);
+        return win32::PassOn(hwnd, message, wparam, lparam);
     }
 
     // Our procedure for the track bar: its pointer moves count as the window's, and the wheel
     // and every key but the bar's own go to the window.
     static LRESULT CALLBACK SeekBarProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         Control* c = layer ? layer->ControlOf(hwnd) : nullptr;
-        if (!c) return PassOn(hwnd, message, wparam, lparam);
+        if (!c) return win32::PassOn(hwnd, message, wparam, lparam);
         const WindowNumber owner = c->owner;
         switch (message) {
             case WM_MOUSEMOVE:
@@ -601,7 +536,7 @@ class Win32WindowLayer final : public WindowLayer {
             default:
                 break;
         }
-        return PassOn(hwnd, message, wparam, lparam);
+        return win32::PassOn(hwnd, message, wparam, lparam);
     }
 
     static void CALLBACK TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
@@ -657,7 +592,10 @@ class Win32WindowLayer final : public WindowLayer {
                 Queue(win32::InputEventOf(number, message, wparam));
                 return false;
             case WM_DROPFILES:
-                TakeDrop(hwnd, reinterpret_cast<HDROP>(wparam));
+                if (std::string path =
+                        win32::TakeDroppedFile(hwnd, reinterpret_cast<HDROP>(wparam));
+                    !path.empty())
+                    droppedFile_ = std::move(path);
                 result = 0;
                 return true;
             case WM_COMMAND:
@@ -695,121 +633,25 @@ class Win32WindowLayer final : public WindowLayer {
         return false;
     }
 
-    // The track bar's custom draw: channel, thumb and tick marks filled with our brushes; the
-    // system's own drawing of them never shows.
+    // The track bar's custom draw and its background: the seek bar's brushes.
     bool HandleNotify(LPARAM lparam, LRESULT& result) {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (!header || header->code != static_cast<UINT>(NM_CUSTOMDRAW)) return false;
         Control* c = ControlOf(header->hwndFrom);
         if (!c || c->kind != ControlKind::SeekBar) return false;
-        const auto* draw = reinterpret_cast<const NMCUSTOMDRAW*>(lparam);
-        if (draw->dwDrawStage == CDDS_PREPAINT) {
-            result = CDRF_NOTIFYITEMDRAW;
-            return true;
-        }
-        if (draw->dwDrawStage != CDDS_ITEMPREPAINT) return false;
-        switch (draw->dwItemSpec) {
-            case TBCD_THUMB:
-                FillWithBrush(draw->hdc, draw->rc, c->brushes.thumb);
-                break;
-            case TBCD_CHANNEL:
-                FillWithBrush(draw->hdc, draw->rc, c->brushes.channel);
-                break;
-            case TBCD_TICS:
-                // The rectangle given for the tick marks is not theirs (empty, or the whole
-                // control): the two marks at the ends of the range are placed here.
-                for (const RECT& tick : EndTicks(c->hwnd))
-                    FillWithBrush(draw->hdc, tick, c->brushes.thumb);
-                break;
-            default:
-                return false;
-        }
-        result = CDRF_SKIPDEFAULT;
-        return true;
+        return win32::DrawSeekBarPart(*reinterpret_cast<const NMCUSTOMDRAW*>(lparam), c->hwnd,
+                                      c->brushes, pictures_, result);
     }
-
-    void FillWithBrush(HDC dc, const RECT& rect, BrushId brush) {
-        HBRUSH b = BrushHandle(brush);
-        if (!b) return;
-        HGDIOBJ old = SelectObject(dc, b);
-        FillRect(dc, &rect, b);
-        SelectObject(dc, old);
-    }
-
-    // One-pixel marks below the thumb, under its centre at either end of its travel.
-    static std::array<RECT, 2> EndTicks(HWND bar) {
-        RECT channel{}, thumb{}, client{};
-        SendMessageW(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-        SendMessageW(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-        GetClientRect(bar, &client);
-        const int half = (thumb.right - thumb.left) / 2;
-        const int top = std::min<int>(thumb.bottom + 1, client.bottom - TickLength);
-        const int first = channel.left + half;
-        const int last = channel.right - 1 - half;
-        return {RECT{first, top, first + 1, top + TickLength},
-                RECT{last, top, last + 1, top + TickLength}};
-    }
-
-    // The track bar asks its window for its background: the seek bar's back brush.
     bool HandleStaticColour(HDC dc, HWND child, LRESULT& result) {
         Control* c = ControlOf(child);
         if (!c || c->kind != ControlKind::SeekBar) return false;
-        HBRUSH back = BrushHandle(c->brushes.back);
-        if (!back) return false;
-        SetBkMode(dc, TRANSPARENT);
-        result = reinterpret_cast<LRESULT>(back);
-        return true;
-    }
-
-    // The first dropped entry that is an existing file, not a folder; nothing while a modal
-    // box or dialog of ours is up or the window is disabled.
-    void TakeDrop(HWND hwnd, HDROP drop) {
-        if (!win32::ModalScope::Active() && IsWindowEnabled(hwnd)) {
-            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-            for (UINT i = 0; i < count; ++i) {
-                const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-                std::wstring path(length + 1, L'\0');
-                DragQueryFileW(drop, i, path.data(), length + 1);
-                path.resize(length);
-                const DWORD attributes = GetFileAttributesW(path.c_str());
-                if (attributes == INVALID_FILE_ATTRIBUTES) continue;
-                if (attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-                droppedFile_ = win32::Narrow(path);
-                break;
-            }
-        }
-        DragFinish(drop);
+        return win32::SeekBarBackground(dc, c->brushes, pictures_, result);
     }
 
     // Adds, renames or (shown = false) removes the control's tooltip.
     void SetToolTip(Control& c, bool shown) {
-        TopWindow* owner = Window(c.owner);
-        if (!owner) return;
-        if (!owner->tooltips && shown) {
-            owner->tooltips = CreateWindowExW(
-                WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner->hwnd, nullptr,
-                GetModuleHandleW(nullptr), nullptr);
-        }
-        if (!owner->tooltips) return;
-        std::wstring text = win32::Widen(c.name);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = owner->hwnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
-        if (!shown) {
-            SendMessageW(owner->tooltips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-            return;
-        }
-        // The query copies the tool's present text: into a buffer of its own.
-        wchar_t present[1024] = {};
-        tool.lpszText = present;
-        const bool known = SendMessageW(owner->tooltips, TTM_GETTOOLINFOW, 0,
-                                        reinterpret_cast<LPARAM>(&tool)) != 0;
-        tool.lpszText = text.data();
-        SendMessageW(owner->tooltips, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
-                     reinterpret_cast<LPARAM>(&tool));
+        if (TopWindow* owner = Window(c.owner))
+            win32::SetToolTip(owner->hwnd, owner->tooltips, c.hwnd, c.name, shown);
     }
 
     // --- painting ----------------------------------------------------------------------------
@@ -848,12 +690,6 @@ class Win32WindowLayer final : public WindowLayer {
         SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
         FillRect(dc, &client, brush);
         SetBrushOrgEx(dc, 0, 0, nullptr);
-    }
-
-    HBRUSH BrushHandle(BrushId brush) const {
-        const auto* native =
-            static_cast<const win32::NativeBrush*>(pictures_.NativeBrushImage(brush));
-        return native ? native->brush : nullptr;
     }
 
     // --- bookkeeping -------------------------------------------------------------------------
