@@ -748,21 +748,21 @@ class Win32WindowLayer final : public WindowLayer {
                         Point{msg.pt.x, msg.pt.y});
     }
 
-    TopWindow* Window(WindowNumber number) {
-        auto it = windows_.find(number);
-        return it == windows_.end() ? nullptr : &it->second;
+    // The entry of the key in one of the registries; nullptr when there is none.
+    template <typename Map>
+    static auto* Lookup(Map& map, const typename Map::key_type& key) {
+        auto it = map.find(key);
+        return it == map.end() ? nullptr : &it->second;
     }
+    TopWindow* Window(WindowNumber number) { return Lookup(windows_, number); }
     TopWindow* WindowOf(HWND hwnd) {
-        auto it = windowNumbers_.find(hwnd);
-        return it == windowNumbers_.end() ? nullptr : Window(it->second);
+        const WindowNumber* number = Lookup(windowNumbers_, hwnd);
+        return number ? Window(*number) : nullptr;
     }
-    Control* Find(ControlNumber number) {
-        auto it = controls_.find(number);
-        return it == controls_.end() ? nullptr : &it->second;
-    }
+    Control* Find(ControlNumber number) { return Lookup(controls_, number); }
     Control* ControlOf(HWND hwnd) {
-        auto it = controlNumbers_.find(hwnd);
-        return it == controlNumbers_.end() ? nullptr : Find(it->second);
+        const ControlNumber* number = Lookup(controlNumbers_, hwnd);
+        return number ? Find(*number) : nullptr;
     }
     Control* Image(ControlNumber number) {
         Control* c = Find(number);
