@@ -68,6 +68,15 @@ TEST_F(History, AChangeToldFromTheStateNowIsNotToldAgainWhenItsEdgeComes) {
     EXPECT_EQ(Polls({false}), (std::vector<bool>{false}));
 }
 
+TEST_F(History, ATapSeenInTheStateNowBeforeItsEdgesIsToldOnce) {
+    // Both changes read from the physical state, then the toolkit delivers both edges.
+    EXPECT_TRUE(history.Next(MouseButton::Left, true));
+    EXPECT_FALSE(history.Next(MouseButton::Left, false));
+    history.Record(MouseButton::Left, true, {});
+    history.Record(MouseButton::Left, false, {});
+    EXPECT_EQ(Polls({false, false}), (std::vector<bool>{false, false}));  // no second click
+}
+
 TEST_F(History, AnOwedChangeWithoutAnEdgeOfOursIsLetGo) {
     // A press elsewhere, seen in the state now; then a press and release on our window.
     EXPECT_TRUE(history.Next(MouseButton::Left, true));
