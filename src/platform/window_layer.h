@@ -109,9 +109,10 @@ class WindowLayer {
     // Repaints the whole window, background first, before returning.
     virtual void RedrawWindow(WindowNumber window) = 0;
     virtual void CloseWindow(WindowNumber window) = 0;
-    // The hook sees every mouse and key message of the window's own surface (not its
-    // controls) before it is queued; Consumed stops the toolkit's own handling only, the
-    // event is queued either way.
+    // The hook sees every mouse message of the window's own surface (not its controls)
+    // before its event is queued; Consumed stops the toolkit's own handling only, the event
+    // is queued either way. A ButtonUp is the hook's alone: no event is queued for it (the
+    // loop reads releases through IsButtonDown).
     virtual void SetWindowHook(WindowNumber window, MessageHook hook) = 0;
     // Registers Alt+Enter on the window: it queues a Menu event with this item.
     virtual void RegisterAltEnter(WindowNumber window, MenuItem item) = 0;
