@@ -21,10 +21,10 @@ struct Number {
     int value = 0;
 
     constexpr Number() = default;
-    constexpr Number(int v) : value(v) {}  // NOLINT: the numbers are the identity
+    constexpr Number(int v) : value(v) {}
     template <typename Enum>
     requires std::same_as<typename NumberFor<Enum>::type, Number>
-    constexpr Number(Enum e) : value(static_cast<int>(e)) {}  // NOLINT
+    constexpr Number(Enum e) : value(static_cast<int>(e)) {}
 
     friend constexpr bool operator==(Number, Number) = default;
     friend constexpr auto operator<=>(Number, Number) = default;
