@@ -19,13 +19,12 @@ struct FrameSetup {
 
     FrameSetup(int w, int h) {
         t.pictures.CreateFont(Num(minnow::DisplayFont::FrameTitleFont), "DejaVu Sans", 9, false);
-        t.windows.OpenWindow(Num(minnow::WindowId::VideoWindow), 0, 0, w, h, "",
+        t.windows.OpenWindow(minnow::WindowId::VideoWindow, 0, 0, w, h, "",
                              platform::WindowStyle::Tool);
-        t.windows.CreateImageControl(Num(minnow::WindowId::VideoWindow),
-                                     Num(minnow::ControlId::VideoArea), 4, 15, w - 8, h - 19,
-                                     platform::NoPicture);
-        t.windows.CreateImageControl(Num(minnow::WindowId::VideoWindow),
-                                     Num(minnow::ControlId::VideoCloseButton), w - 13, 4, 9, 9,
+        t.windows.CreateImageControl(minnow::WindowId::VideoWindow, minnow::ControlId::VideoArea, 4,
+                                     15, w - 8, h - 19, platform::NoPicture);
+        t.windows.CreateImageControl(minnow::WindowId::VideoWindow,
+                                     minnow::ControlId::VideoCloseButton, w - 13, 4, 9, 9,
                                      platform::NoPicture);
         t.app.media.mediaFileName = "A holiday by the sea, part two.avi";
         t.app.media.lengthText = "[0:42:17]";

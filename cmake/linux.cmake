@@ -31,7 +31,8 @@ target_link_libraries(minnow_platform_x11 PUBLIC minnow_platform_api
 file(GLOB MINNOW_QT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/qt/*.cpp)
 add_library(minnow_platform_qt STATIC ${MINNOW_QT_SOURCES})
 set_target_properties(minnow_platform_qt PROPERTIES AUTOMOC ON)
-target_link_libraries(minnow_platform_qt PUBLIC minnow_platform_api minnow_platform_x11
+target_link_libraries(minnow_platform_qt PUBLIC minnow_platform_api minnow_platform_common
+  minnow_platform_x11
   PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core PNG::PNG ZLIB::ZLIB)
 
 # GStreamer: the media engine.

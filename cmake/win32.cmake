@@ -33,7 +33,7 @@ target_include_directories(minnow_platform_win32 PRIVATE ${MINNOW_PNG_INCLUDE} $
 # The wide functions everywhere; Windows XP's API level and up (Vista for the CNG digest).
 target_compile_definitions(minnow_platform_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
   NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
-target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api
+target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api minnow_platform_common
   PRIVATE ${MINNOW_PNG_LIBRARY} ${MINNOW_ZLIB_LIBRARY} comctl32 comdlg32 gdi32 user32 shell32
           bcrypt strmiids dxguid ole32 oleaut32 uuid)
 add_library(minnow_platform INTERFACE)

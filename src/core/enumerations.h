@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/event_codes.h"
+#include "platform/types.h"
+#include "platform/window_layer.h"
 
 namespace minnow {
 
@@ -103,27 +104,59 @@ constexpr bool IsPlayingOrPaused(PlayState s) {
 
 // Window-layer event codes.
 enum class EventCode : int {
-    None = platform::events::None,
-    SizeEvent = platform::events::Size,
-    CloseEvent = platform::events::Close,
-    KeyDown = platform::events::KeyDown,
-    MouseMove = platform::events::MouseMove,
-    LButtonDown = platform::events::ButtonDown,
-    LButtonUp = platform::events::ButtonUp,
-    LButtonDblClk = platform::events::DoubleClick,
-    MouseWheel = platform::events::MouseWheel,
-    ControlEvent = platform::events::Control,
-    MenuEvent = platform::events::Menu,
-    ActivateEvent = platform::events::Activate,
+    None = 0,
+    SizeEvent = 5,
+    CloseEvent = 16,
+    KeyDown = 256,
+    MouseMove = 512,
+    LButtonDown = 513,
+    LButtonUp = 514,
+    LButtonDblClk = 515,
+    MouseWheel = 522,
+    ControlEvent = 13100,
+    MenuEvent = 13101,
+    ActivateEvent = 13104,
 };
 
-// The key code of a KeyDown event's wparam for the space bar.
-inline constexpr std::uint32_t SpaceKey = platform::keys::Space;
-// A mouse message's wparam while the primary button is held.
-inline constexpr std::uint32_t PrimaryHeld = platform::events::LeftHeld;
+// The code of what the window layer reports.
+constexpr EventCode CodeOf(platform::EventKind kind) {
+    using K = platform::EventKind;
+    switch (kind) {
+        case K::None:
+            return EventCode::None;
+        case K::Size:
+            return EventCode::SizeEvent;
+        case K::Close:
+            return EventCode::CloseEvent;
+        case K::Key:
+            return EventCode::KeyDown;
+        case K::PointerMove:
+            return EventCode::MouseMove;
+        case K::ButtonDown:
+            return EventCode::LButtonDown;
+        case K::ButtonUp:
+            return EventCode::LButtonUp;
+        case K::DoubleClick:
+            return EventCode::LButtonDblClk;
+        case K::Wheel:
+            return EventCode::MouseWheel;
+        case K::Control:
+            return EventCode::ControlEvent;
+        case K::Menu:
+            return EventCode::MenuEvent;
+        case K::Activate:
+            return EventCode::ActivateEvent;
+    }
+    return EventCode::None;
+}
+constexpr EventCode CodeOf(const platform::Event& event) { return CodeOf(event.kind); }
+constexpr EventCode CodeOf(const platform::Message& message) { return CodeOf(message.kind); }
+
+// The buttons of a mouse message while the primary button alone is held.
+inline constexpr platform::HeldButtons PrimaryHeld{true, false};
 
 // Menu item raised by Alt+Enter on both windows.
-inline constexpr int FullScreenShortcut = 100;
+inline constexpr platform::MenuItem FullScreenShortcut{100};
 
 enum class MouseReport : int {
     None = 0,
@@ -135,10 +168,17 @@ enum class MouseReport : int {
     MouseLeave = 6,
 };
 
-constexpr int Num(WindowId w) { return static_cast<int>(w); }
-constexpr int Num(ControlId c) { return static_cast<int>(c); }
 constexpr int Num(SkinImage p) { return static_cast<int>(p); }
 constexpr int Num(DisplayFont f) { return static_cast<int>(f); }
-constexpr int Num(EventCode e) { return static_cast<int>(e); }
 
 }  // namespace minnow
+
+// Windows and controls pass to the window layer by their names.
+template <>
+struct platform::NumberFor<minnow::WindowId> {
+    using type = platform::WindowNumber;
+};
+template <>
+struct platform::NumberFor<minnow::ControlId> {
+    using type = platform::ControlNumber;
+};

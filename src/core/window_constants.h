@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
+
 namespace minnow {
 
 // Colours packed as red + 256 * green + 65536 * blue.
@@ -51,7 +53,7 @@ inline constexpr int VideoCloseButtonInset = 13;
 inline constexpr int ParkDistance = 10;
 
 inline constexpr int FadeInMs = 500;
-inline constexpr int CursorTimerId = 1;
+inline constexpr platform::TimerId CursorTimerId{1};
 inline constexpr int CursorTimerMs = 2500;
 inline constexpr int LoopSleepMs = 10;
 

@@ -9,9 +9,9 @@ namespace minnow {
 
 struct App;
 
-// Wheel notches of a wheel event's wParam: -(d / 120) with d the signed high word, truncated
-// towards zero. One notch away from the user gives -1.
-std::int16_t WheelNotches(std::uint32_t wparam);
+// Wheel notches of a wheel event, counted the other way: one notch away from the user gives
+// -1, a turn under one notch 0.
+std::int16_t WheelNotches(const platform::Event& event);
 
 // True when the control exists and the pointer lies within its screen rectangle, every edge
 // included (one pixel beyond the right and bottom edges counts).

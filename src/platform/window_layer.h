@@ -16,22 +16,50 @@ namespace platform {
 
 class VideoOutput;
 
-// One translated event. code is an EventCode value; window is the number of the top-level
-// window it belongs to; item is the control or menu item of ControlEvent / MenuEvent;
-// wparam is the raw message's first parameter (key code, wheel delta in the high word,
-// button flags for mouse messages: 1 = primary held).
-struct Event {
-    int code = 0;
-    int window = -1;
-    int item = 0;
-    std::uint32_t wparam = 0;
+// What an event or a message is.
+enum class EventKind {
+    None,         // nothing was pending
+    Size,         // the window's client area changed size (not on minimizing)
+    Close,        // the user asks to close the window; it stays open
+    Key,          // a key went down; key says which
+    PointerMove,  // the pointer moved over the window or one of its controls
+    ButtonDown,   // the primary button went down
+    ButtonUp,     // the primary button went up
+    DoubleClick,  // the primary button's second press of a double click
+    Wheel,        // the wheel turned; wheelNotches says how far
+    Control,      // a control reports the user's action; control says which
+    Menu,         // a menu item or shortcut; menuItem says which
+    Activate,     // the window became the active one
 };
 
-// A raw message handed to a window or control hook before the event is queued.
+// The keys the layer names; every other key is Other.
+enum class Key { Other, Space };
+
+// The mouse buttons held while a pointer message was made.
+struct HeldButtons {
+    bool left = false;
+    bool right = false;
+    bool operator==(const HeldButtons&) const = default;
+};
+
+// One translated event of a top-level window (or of one of its controls, reported as the
+// window's). Fields that do not belong to the kind keep their defaults.
+struct Event {
+    EventKind kind = EventKind::None;
+    WindowNumber window{-1};
+    ControlNumber control{0};  // Control
+    MenuItem menuItem{0};      // Menu
+    Key key = Key::Other;      // Key
+    int wheelNotches = 0;      // Wheel: whole notches, positive turned away from the user
+    HeldButtons held;          // PointerMove, ButtonDown, DoubleClick, Wheel
+};
+
+// A mouse message handed to a window or control hook before the event is queued: one of
+// PointerMove, ButtonDown, ButtonUp, DoubleClick.
 struct Message {
-    int code = 0;  // EventCode value: 513 button down, 514 button up, 512 move, ...
-    std::uint32_t wparam = 0;
-    Point client;  // position in the receiver's client coordinates
+    EventKind kind = EventKind::None;
+    HeldButtons held;  // the buttons held as the message was made (after a ButtonUp: without it)
+    Point client;      // position in the receiver's client coordinates
 };
 
 enum class HookResult { PassOn, Consumed };
@@ -63,78 +91,80 @@ class WindowLayer {
     // --- windows -------------------------------------------------------------------------
     // Opens a hidden top-level window with the given client rectangle. Returns false when it
     // cannot be created; the number is then unknown to the layer.
-    virtual bool OpenWindow(int window, int x, int y, int width, int height,
+    virtual bool OpenWindow(WindowNumber window, int x, int y, int width, int height,
                             const std::string& title, WindowStyle style) = 0;
     // Replaces the window's background: the brush's picture tiled from the client origin.
     // The layer keeps no reference to an earlier brush; the caller frees it.
-    virtual void SetBackground(int window, BrushId brush) = 0;
+    virtual void SetBackground(WindowNumber window, BrushId brush) = 0;
     // Shows the window with its opacity stepped from 0 to 1 over ms; blocks for ms.
-    virtual void FadeIn(int window, int ms) = 0;
-    virtual void ShowWindow(int window) = 0;
-    virtual void HideWindow(int window) = 0;
-    virtual void MinimizeWindow(int window) = 0;
-    virtual bool IsWindowVisible(int window) = 0;
+    virtual void FadeIn(WindowNumber window, int ms) = 0;
+    virtual void ShowWindow(WindowNumber window) = 0;
+    virtual void HideWindow(WindowNumber window) = 0;
+    virtual void MinimizeWindow(WindowNumber window) = 0;
+    virtual bool IsWindowVisible(WindowNumber window) = 0;
     // Moves the window so that its client area has this screen rectangle.
-    virtual void SetClientGeometry(int window, int x, int y, int width, int height) = 0;
-    virtual Size ClientSize(int window) = 0;
-    virtual Rect WindowRect(int window) = 0;  // screen coordinates
+    virtual void SetClientGeometry(WindowNumber window, int x, int y, int width, int height) = 0;
+    virtual Size ClientSize(WindowNumber window) = 0;
+    virtual Rect WindowRect(WindowNumber window) = 0;  // screen coordinates
     // Repaints the whole window, background first, before returning.
-    virtual void RedrawWindow(int window) = 0;
-    virtual void CloseWindow(int window) = 0;
-    // The hook sees every mouse and key message of the window's own surface (not its
-    // controls) before it is queued; Consumed stops the toolkit's own handling only, the
-    // event is queued either way.
-    virtual void SetWindowHook(int window, MessageHook hook) = 0;
-    // Registers Alt+Enter on the window: it queues MenuEvent with this item.
-    virtual void RegisterAltEnter(int window, int item) = 0;
+    virtual void RedrawWindow(WindowNumber window) = 0;
+    virtual void CloseWindow(WindowNumber window) = 0;
+    // The hook sees every mouse message of the window's own surface (not its controls)
+    // before its event is queued; Consumed stops the toolkit's own handling only, the event
+    // is queued either way. A ButtonUp is the hook's alone: no event is queued for it (the
+    // loop reads releases through IsButtonDown).
+    virtual void SetWindowHook(WindowNumber window, MessageHook hook) = 0;
+    // Registers Alt+Enter on the window: it queues a Menu event with this item.
+    virtual void RegisterAltEnter(WindowNumber window, MenuItem item) = 0;
     // Runs the window manager's move (caption) or bottom-right size loop and returns when
     // the button is released; at once when it is already up. Falls back to a manual loop
     // when the window manager refuses.
-    virtual void StartSystemMove(int window) = 0;
-    virtual void StartSystemResize(int window) = 0;
-    virtual NativeHandle WindowHandle(int window) = 0;
+    virtual void StartSystemMove(WindowNumber window) = 0;
+    virtual void StartSystemResize(WindowNumber window) = 0;
+    virtual NativeHandle WindowHandle(WindowNumber window) = 0;
     // Asks the window manager to show the window above every panel (On) or as a plain
     // window again (Off); the geometry set with SetClientGeometry stays the caller's.
-    virtual void SetFullScreenState(int window, FullScreenState state) = 0;
+    virtual void SetFullScreenState(WindowNumber window, FullScreenState state) = 0;
 
     // --- controls ------------------------------------------------------------------------
     // An image control draws its picture unscaled at 0,0 and takes the picture's size; with
     // NoPicture it keeps w x h and draws nothing (the window's background shows).
-    virtual void CreateImageControl(int window, int control, int x, int y, int width, int height,
-                                    PictureNumber picture) = 0;
+    virtual void CreateImageControl(WindowNumber window, ControlNumber control, int x, int y,
+                                    int width, int height, PictureNumber picture) = 0;
     // Sets the picture (resizing the control to it) and repaints at once.
-    virtual void SetControlPicture(int control, PictureNumber picture) = 0;
+    virtual void SetControlPicture(ControlNumber control, PictureNumber picture) = 0;
     // The track bar: range, position, tick marks at both ends; user changes queue
-    // ControlEvent with item = control; SetSeekBarPosition raises nothing.
-    virtual void CreateSeekBar(int window, int control, int x, int y, int width, int height,
-                               const SeekBarBrushes& brushes) = 0;
-    virtual void SetSeekBarRange(int control, int minimum, int maximum) = 0;
-    virtual void SetSeekBarPosition(int control, int position) = 0;
-    virtual int SeekBarPosition(int control) = 0;
-    virtual void ShowControl(int control, Visibility visibility) = 0;
-    virtual void MoveControl(int control, int x, int y, int width, int height) = 0;
-    virtual bool ControlExists(int control) = 0;
-    virtual Rect ControlScreenRect(int control) = 0;
-    virtual Size ControlSize(int control) = 0;
-    virtual NativeHandle ControlHandle(int control) = 0;
-    virtual int FocusedControl() = 0;  // -1 for none
+    // a Control event for the control; SetSeekBarPosition raises nothing.
+    virtual void CreateSeekBar(WindowNumber window, ControlNumber control, int x, int y, int width,
+                               int height, const SeekBarBrushes& brushes) = 0;
+    virtual void SetSeekBarRange(ControlNumber control, int minimum, int maximum) = 0;
+    virtual void SetSeekBarPosition(ControlNumber control, int position) = 0;
+    virtual int SeekBarPosition(ControlNumber control) = 0;
+    virtual void ShowControl(ControlNumber control, Visibility visibility) = 0;
+    virtual void MoveControl(ControlNumber control, int x, int y, int width, int height) = 0;
+    virtual bool ControlExists(ControlNumber control) = 0;
+    virtual Rect ControlScreenRect(ControlNumber control) = 0;
+    virtual Size ControlSize(ControlNumber control) = 0;
+    virtual NativeHandle ControlHandle(ControlNumber control) = 0;
+    virtual ControlNumber FocusedControl() = 0;  // NoControl for none
     // The hook sees the control's mouse messages (button down and up, moves); the control
     // holds the mouse while the primary button is down on it.
-    virtual void SetControlHook(int control, MessageHook hook) = 0;
+    virtual void SetControlHook(ControlNumber control, MessageHook hook) = 0;
     // The video surface of an image control, for the media engine to draw into.
-    virtual VideoOutput* VideoOutputOf(int control) = 0;
+    virtual VideoOutput* VideoOutputOf(ControlNumber control) = 0;
     // Invalidates the control and repaints what is invalid in its window at once.
-    virtual void RepaintControl(int control) = 0;
+    virtual void RepaintControl(ControlNumber control) = 0;
 
     // --- events --------------------------------------------------------------------------
-    // Dispatches pending toolkit work once and returns at most one queued event, or code 0.
-    // Never waits.
+    // Dispatches pending toolkit work once and returns at most one queued event, or one of
+    // kind None. Never waits. Pointer moves and control reports queued one after another for
+    // the same window and control come as one, the latest.
     virtual Event FetchEvent() = 0;
 
     // --- pointer and input ---------------------------------------------------------------
     // Pointer in the window's client coordinates; x and y are -1 when the pointer is outside
     // (the right and bottom edge, x == width and y == height, count as inside).
-    virtual Point PointerInClient(int window) = 0;
+    virtual Point PointerInClient(WindowNumber window) = 0;
     // Screen coordinates: where the press or release that IsButtonDown reports next took
     // place while one is pending, else where the pointer is now.
     virtual Point CursorPos() = 0;
@@ -153,7 +183,8 @@ class WindowLayer {
     // dialogs) keep their own.
     virtual void SetCursor(CursorShape shape) = 0;
     // A repeating timer attached to a window; the callback runs inside FetchEvent.
-    virtual void StartTimer(int window, int id, int periodMs, std::function<void()> callback) = 0;
+    virtual void StartTimer(WindowNumber window, TimerId id, int periodMs,
+                            std::function<void()> callback) = 0;
 
     // --- desktop integration -------------------------------------------------------------
     // The file dropped last on one of the windows since the previous call, as a local path
@@ -167,8 +198,8 @@ class WindowLayer {
     // a tooltip once the pointer rests on it; the tooltip changes no picture and is no window
     // of the layer's (WindowFromPoint looks through it). A Slider's value is the seek bar's
     // position. Setting what is already set costs a comparison.
-    virtual void DescribeControl(int control, AccessibleRole role, const std::string& name,
-                                 const std::string& description) = 0;
+    virtual void DescribeControl(ControlNumber control, AccessibleRole role,
+                                 const std::string& name, const std::string& description) = 0;
 };
 
 }  // namespace platform

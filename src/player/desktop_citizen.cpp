@@ -29,7 +29,7 @@ constexpr ButtonName ButtonNames[] = {
 };
 
 void DescribeText(App& app, ControlId display, const std::string& text, const char* what) {
-    app.platform.windows.DescribeControl(Num(display), AccessibleRole::Text, text, what);
+    app.platform.windows.DescribeControl(display, AccessibleRole::Text, text, what);
 }
 
 // The length as shown, without the brackets around it.
@@ -49,16 +49,16 @@ void OpenDroppedFile(App& app) {
 void DescribeControls(App& app) {
     auto& windows = app.platform.windows;
     for (const ButtonName& b : ButtonNames) {
-        windows.DescribeControl(Num(b.button), AccessibleRole::Button, b.name, "");
+        windows.DescribeControl(b.button, AccessibleRole::Button, b.name, "");
     }
-    windows.DescribeControl(Num(ControlId::SeekBar), AccessibleRole::Slider, "Position",
+    windows.DescribeControl(ControlId::SeekBar, AccessibleRole::Slider, "Position",
                             "Position in seconds");
     RefreshControlDescriptions(app);
 }
 
 void RefreshControlDescriptions(App& app) {
     const bool playing = app.player.playState == PlayState::Playing;
-    app.platform.windows.DescribeControl(Num(ControlId::PlayButton), AccessibleRole::Button,
+    app.platform.windows.DescribeControl(ControlId::PlayButton, AccessibleRole::Button,
                                          playing ? "Pause" : "Play", "");
     const bool muted = app.player.muteState == MuteState::Muted;
     DescribeText(app, ControlId::VolumeMeter, muted ? "Muted" : std::to_string(app.player.volume),

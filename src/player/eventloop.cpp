@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/end_program.h"
 #include "core/window_constants.h"
+#include "core/window_helpers.h"
 #include "player/desktop_citizen.h"
 #include "player/media_open.h"
 #include "player/mouse_tracker.h"
@@ -29,7 +30,7 @@ platform::Event FetchEventStep(App& app) { return app.platform.windows.FetchEven
 
 void TransportMouseStep(App& app) {
     const TrackerReport report =
-        PollMouseTracker(app.tracker, app.platform.windows, Num(WindowId::TransportWindow));
+        PollMouseTracker(app.tracker, app.platform.windows, WindowId::TransportWindow);
     switch (report.code) {
         case MouseReport::MousePress:
         case MouseReport::MouseClick:
@@ -44,13 +45,13 @@ void TransportMouseStep(App& app) {
     }
 }
 
-void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(Num(ControlId::VideoArea)); }
+void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(ControlId::VideoArea); }
 
 void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
-    const auto code = static_cast<EventCode>(event.code);
+    const EventCode code = CodeOf(event);
     if (code == EventCode::CloseEvent) EndProgram(app);
     if (code == EventCode::ControlEvent) {
-        if (event.item == Num(ControlId::SeekBar)) SeekBarAction(app);
+        if (event.control == ControlId::SeekBar) SeekBarAction(app);
         return;
     }
     PositionRefresh(app);
@@ -60,8 +61,8 @@ void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
 
 void HandleTransportWindowEvent(App& app, const platform::Event& event) {
     auto& windows = app.platform.windows;
-    const platform::Point p = windows.PointerInClient(Num(WindowId::TransportWindow));
-    switch (static_cast<EventCode>(event.code)) {
+    const platform::Point p = windows.PointerInClient(WindowId::TransportWindow);
+    switch (CodeOf(event)) {
         case EventCode::LButtonDblClk:
             if (Within(BannerRect, p)) OpenMakersSite(app);
             break;
@@ -73,12 +74,12 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event) {
                                                     : platform::CursorShape::Arrow);
             break;
         case EventCode::MouseWheel:
-            if (windows.FocusedControl() != Num(ControlId::SeekBar)) {
-                WheelVolume(app, event.wparam, WheelSource::TransportWindow);
+            if (windows.FocusedControl() != ControlId::SeekBar) {
+                WheelVolume(app, WheelNotches(event), WheelSource::TransportWindow);
             }
             break;
         case EventCode::KeyDown:
-            if (event.wparam == SpaceKey) TogglePause(app);
+            if (event.key == platform::Key::Space) TogglePause(app);
             break;
         default:
             break;
@@ -86,12 +87,12 @@ void HandleTransportWindowEvent(App& app, const platform::Event& event) {
 }
 
 void WindowEventsStep(App& app, const platform::Event& event) {
-    if (event.window == Num(WindowId::TransportWindow)) HandleTransportWindowEvent(app, event);
-    if (event.window != Num(WindowId::VideoWindow)) return;
+    if (event.window == WindowId::TransportWindow) HandleTransportWindowEvent(app, event);
+    if (event.window != WindowId::VideoWindow) return;
     const VideoInput input = HandleVideoWindowEvent(app, event);
     switch (input.kind) {
         case VideoInput::Kind::Wheel:
-            WheelVolume(app, input.wheel, WheelSource::VideoWindow);
+            WheelVolume(app, input.wheelNotches, WheelSource::VideoWindow);
             break;
         case VideoInput::Kind::SpaceBar:
             TogglePause(app);

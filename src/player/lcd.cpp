@@ -83,7 +83,7 @@ void DrawLcdDisplay(App& app, ControlId display, std::string_view text) {
     // No back colour: the text is drawn transparently over the fill and its shadow.
     pictures.DrawText(picture, l.shadowX, l.shadowY, text, Num(l.font), LcdShadowColor);
     pictures.DrawText(picture, l.textX, l.textY, text, Num(l.font), Black);
-    app.platform.windows.SetControlPicture(Num(display), picture);
+    app.platform.windows.SetControlPicture(display, picture);
 }
 
 }  // namespace minnow

@@ -28,11 +28,11 @@ void SetNames(MediaInfo& m) {
 
 void RejectRate(App& app) {
     auto& windows = app.platform.windows;
-    windows.HideWindow(Num(WindowId::VideoWindow));
+    windows.HideWindow(WindowId::VideoWindow);
     app.platform.media.Free();
     app.platform.requesters.MessageBox("Format error", "Invalid frequence.",
                                        platform::BoxIcon::Error);
-    app.platform.desktop.RequestForeground(windows.WindowHandle(Num(WindowId::TransportWindow)));
+    app.platform.desktop.RequestForeground(windows.WindowHandle(WindowId::TransportWindow));
     // The medium is gone: nothing may act as if it still played.
     app.player.playState = PlayState::NoMedia;
 }
@@ -40,7 +40,7 @@ void RejectRate(App& app) {
 void ShowDisplays(platform::WindowLayer& windows) {
     for (ControlId d :
          {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-        windows.ShowControl(Num(d), platform::Visibility::Shown);
+        windows.ShowControl(d, platform::Visibility::Shown);
     }
 }
 
@@ -48,7 +48,7 @@ void ShowDisplays(platform::WindowLayer& windows) {
 
 void OpenMedia(App& app) {
     std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
-    app.platform.windows.SetControlPicture(Num(ControlId::OpenButton), Num(SkinImage::OpenNormal));
+    app.platform.windows.SetControlPicture(ControlId::OpenButton, Num(SkinImage::OpenNormal));
     OpenChosenMedia(app, std::move(path));
 }
 
@@ -75,7 +75,7 @@ void OpenChosenMedia(App& app, std::string path) {
 
     SetNames(info);
     LeaveFullScreen(app);
-    windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, info.lengthFrames / info.frameRate);
+    windows.SetSeekBarRange(ControlId::SeekBar, 1, info.lengthFrames / info.frameRate);
     DrawLcdDisplay(app, ControlId::TitleDisplay,
                    FitTitle(app.platform.pictures, info.mediaFileName));
     info.lengthText = "[" + TimeText(media.Length(), info.frameRate) + "]";
@@ -86,11 +86,11 @@ void OpenChosenMedia(App& app, std::string path) {
     media.SetAudio(app.player.volume, 0);
     // An end reported for the medium just replaced must not stop this one.
     media.TakeEndOfStream();
-    media.Play(windows.VideoOutputOf(Num(ControlId::VideoArea)));
+    media.Play(windows.VideoOutputOf(ControlId::VideoArea));
     app.player.playState = PlayState::Playing;
 
     if (info.mediaExtension == "mp3" || info.mediaExtension == "wav") {
-        windows.HideWindow(Num(WindowId::VideoWindow));
+        windows.HideWindow(WindowId::VideoWindow);
     }
 }
 
@@ -98,7 +98,7 @@ void SeekBarAction(App& app) {
     auto& media = app.platform.media;
     if (!media.IsLoaded()) return;
     const auto seconds =
-        static_cast<std::uint32_t>(app.platform.windows.SeekBarPosition(Num(ControlId::SeekBar)));
+        static_cast<std::uint32_t>(app.platform.windows.SeekBarPosition(ControlId::SeekBar));
     // 32-bit product, wrapping like the bar's own integer arithmetic.
     media.Seek(
         static_cast<std::int32_t>(seconds * static_cast<std::uint32_t>(app.media.frameRate)));
@@ -114,7 +114,7 @@ void PositionRefresh(App& app) {
     PlayerState& player = app.player;
     if (!IsPointerOverControl(app, ControlId::SeekBar) ||
         player.seekRefreshCounter > SeekRefreshLimit) {
-        app.platform.windows.SetSeekBarPosition(Num(ControlId::SeekBar), status / rate);
+        app.platform.windows.SetSeekBarPosition(ControlId::SeekBar, status / rate);
         player.seekRefreshCounter = 0;
     } else {
         ++player.seekRefreshCounter;

@@ -66,7 +66,8 @@ TrackerReport EnterLeaveCheck(MouseTracker& t, WindowLayer& windows) {
 
 }  // namespace
 
-TrackerReport PollMouseTracker(MouseTracker& t, WindowLayer& windows, int window) {
+TrackerReport PollMouseTracker(MouseTracker& t, WindowLayer& windows,
+                               platform::WindowNumber window) {
     if (!t.initialised) {
         // Read once: a later change of the setting is not noticed.
         const bool swapped = windows.ButtonsSwapped();

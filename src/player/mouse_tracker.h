@@ -15,6 +15,7 @@ struct TrackerReport {
 };
 
 // One poll for the given top-level window number.
-TrackerReport PollMouseTracker(MouseTracker& tracker, platform::WindowLayer& windows, int window);
+TrackerReport PollMouseTracker(MouseTracker& tracker, platform::WindowLayer& windows,
+                               platform::WindowNumber window);
 
 }  // namespace minnow

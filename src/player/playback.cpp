@@ -14,7 +14,7 @@ int LimitVolume(int v) { return std::clamp(v, 0, VolumeMax); }
 
 void StartPlaying(App& app) {
     auto& windows = app.platform.windows;
-    app.platform.media.Play(windows.VideoOutputOf(Num(ControlId::VideoArea)));
+    app.platform.media.Play(windows.VideoOutputOf(ControlId::VideoArea));
     app.player.playState = PlayState::Playing;
 }
 
@@ -81,8 +81,7 @@ void ToggleMute(App& app) {
     if (app.player.muteState == MuteState::Audible) {
         app.player.muteState = MuteState::Muted;
         media.SetAudio(0, 0);
-        app.platform.windows.SetControlPicture(Num(ControlId::VolumeMeter),
-                                               Num(SkinImage::MeterEmpty));
+        app.platform.windows.SetControlPicture(ControlId::VolumeMeter, Num(SkinImage::MeterEmpty));
     } else {
         app.player.muteState = MuteState::Audible;
         media.SetAudio(app.player.volume, 0);
@@ -98,8 +97,8 @@ void StepVolume(App& app, int step) {
     media.SetAudio(app.player.volume, 0);
 }
 
-void WheelVolume(App& app, std::uint32_t wparam, WheelSource source) {
-    app.player.volume = LimitVolume(app.player.volume - VolumeStep * WheelNotches(wparam));
+void WheelVolume(App& app, int notches, WheelSource source) {
+    app.player.volume = LimitVolume(app.player.volume - VolumeStep * notches);
     auto& media = app.platform.media;
     if (source == WheelSource::VideoWindow || media.IsLoaded())
         media.SetAudio(app.player.volume, 0);
@@ -112,7 +111,7 @@ void ShowVolumeLevel(App& app) {
     for (std::size_t step = 0; step < std::size(MeterStepUpTo); ++step) {
         if (v <= MeterStepUpTo[step]) {
             app.platform.windows.SetControlPicture(
-                Num(ControlId::VolumeMeter), Num(SkinImage::MeterEmpty) + static_cast<int>(step));
+                ControlId::VolumeMeter, Num(SkinImage::MeterEmpty) + static_cast<int>(step));
             return;
         }
     }

@@ -22,9 +22,9 @@ void ToggleMute(App& app);
 void StepVolume(App& app, int step);
 // The window a wheel event came from.
 enum class WheelSource { TransportWindow, VideoWindow };
-// Wheel on a window: Volume by -4 * WheelNotches(wparam). From the TransportWindow the engine
-// is told only with a medium loaded; from the VideoWindow always.
-void WheelVolume(App& app, std::uint32_t wparam, WheelSource source);
+// Wheel on a window: Volume by -4 * notches (WheelNotches of the event). From the
+// TransportWindow the engine is told only with a medium loaded; from the VideoWindow always.
+void WheelVolume(App& app, int notches, WheelSource source);
 // The VolumeMeter's picture for the current volume.
 void ShowVolumeLevel(App& app);
 // Run once per pass: rewinds and stops a medium that has reached its end.

@@ -29,7 +29,7 @@ void PressPlayButton(App& app) {
 void SeekTo(App& app, std::int64_t positionUs) {
     if (app.media.frameRate <= 0) return;
     auto& windows = app.platform.windows;
-    const int bar = Num(ControlId::SeekBar);
+    const auto bar = ControlId::SeekBar;
     const std::int64_t last = app.media.lengthFrames / app.media.frameRate;
     const std::int64_t second =
         std::clamp(positionUs / 1'000'000, std::int64_t{1}, std::max(last, std::int64_t{1}));
@@ -56,7 +56,7 @@ void StepVolumeTo(App& app, int volume) {
 }
 
 void Raise(App& app) {
-    const int transport = Num(WindowId::TransportWindow);
+    const auto transport = WindowId::TransportWindow;
     app.platform.windows.ShowWindow(transport);
     app.platform.desktop.ForceForeground(app.platform.windows.WindowHandle(transport));
 }

@@ -107,7 +107,7 @@ std::optional<S> PressedPicture(App& app, ControlId button) {
 }
 
 void SetPicture(App& app, ControlId button, std::optional<S> picture) {
-    if (picture) app.platform.windows.SetControlPicture(Num(button), Num(*picture));
+    if (picture) app.platform.windows.SetControlPicture(button, Num(*picture));
 }
 
 void ShowAbout(App& app) {
@@ -126,7 +126,7 @@ void ClickVolume(App& app, ControlId button, int step, S normal) {
 
 void Minimize(App& app, ControlId button, S normal) {
     SetPicture(app, button, normal);
-    app.platform.windows.MinimizeWindow(Num(WindowId::TransportWindow));
+    app.platform.windows.MinimizeWindow(WindowId::TransportWindow);
 }
 
 void Press(App& app, ControlId button) {
@@ -176,7 +176,7 @@ void Click(App& app, ControlId button) {
 std::optional<ControlId> TransportButtonOf(App& app, platform::NativeHandle window) {
     if (window == 0) return std::nullopt;
     for (ControlId b : Buttons) {
-        if (app.platform.windows.ControlHandle(Num(b)) == window) return b;
+        if (app.platform.windows.ControlHandle(b) == window) return b;
     }
     return std::nullopt;
 }

@@ -31,8 +31,8 @@ void FollowTrack(App& app, SessionLink& link) {
 }
 
 bool SeekBarMovedThisPass(const App& app, const platform::Event& event) {
-    return static_cast<EventCode>(event.code) == EventCode::ControlEvent &&
-           event.item == Num(ControlId::SeekBar) && HasTrack(app);
+    return CodeOf(event) == EventCode::ControlEvent && event.control == ControlId::SeekBar &&
+           HasTrack(app);
 }
 
 bool FilmPlaying(App& app) {

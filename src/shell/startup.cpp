@@ -62,12 +62,12 @@ void StartPlayer(App& app) {
     CreateVideoWindow(app);
     SetInitialPlayerState(app);
     DescribeControls(app);
-    app.platform.windows.StartTimer(Num(WindowId::VideoWindow), CursorTimerId, CursorTimerMs,
+    app.platform.windows.StartTimer(WindowId::VideoWindow, CursorTimerId, CursorTimerMs,
                                     [&app] { CursorTimerTick(app); });
 }
 
 void OrderlyShutdown(App& app) {
-    app.platform.windows.CloseWindow(Num(WindowId::TransportWindow));
+    app.platform.windows.CloseWindow(WindowId::TransportWindow);
     app.platform.desktop.ShowPanel();
     EndProgram(app);
 }

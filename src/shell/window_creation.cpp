@@ -44,17 +44,17 @@ constexpr ImageControlSpec AfterSeekBar[] = {
 void CreateImageControls(App& app, WindowId window, std::span<const ImageControlSpec> specs) {
     auto& windows = app.platform.windows;
     for (const auto& s : specs) {
-        windows.CreateImageControl(Num(window), Num(s.control), s.box.x, s.box.y, s.box.width,
-                                   s.box.height, s.picture);
-        if (s.hidden) windows.ShowControl(Num(s.control), platform::Visibility::Hidden);
+        windows.CreateImageControl(window, s.control, s.box.x, s.box.y, s.box.width, s.box.height,
+                                   s.picture);
+        if (s.hidden) windows.ShowControl(s.control, platform::Visibility::Hidden);
     }
 }
 
 }  // namespace
 
 platform::HookResult TransportSubclassProc(App& app, const platform::Message& message) {
-    if (message.code == Num(EventCode::LButtonDown)) {
-        app.platform.windows.StartSystemMove(Num(WindowId::TransportWindow));
+    if (CodeOf(message) == EventCode::LButtonDown) {
+        app.platform.windows.StartSystemMove(WindowId::TransportWindow);
         return platform::HookResult::Consumed;
     }
     return platform::HookResult::PassOn;
@@ -69,7 +69,7 @@ void CreateTransportWindow(App& app) {
 
     // Centred on the primary screen, wherever that lies on the desktop.
     const platform::Rect screen = app.platform.desktop.ScreenRect();
-    const int window = Num(WindowId::TransportWindow);
+    const auto window = WindowId::TransportWindow;
     if (!windows.OpenWindow(window, screen.left + (screen.right - screen.left - TransportWidth) / 2,
                             screen.top + (screen.bottom - screen.top - TransportHeight) / 2,
                             TransportWidth, TransportHeight, app.identity.productName,
@@ -85,10 +85,10 @@ void CreateTransportWindow(App& app) {
         window, [&app](const platform::Message& m) { return TransportSubclassProc(app, m); });
 
     CreateImageControls(app, WindowId::TransportWindow, BeforeSeekBar);
-    windows.CreateSeekBar(window, Num(ControlId::SeekBar), 0, 71, TransportWidth, 15,
+    windows.CreateSeekBar(window, ControlId::SeekBar, 0, 71, TransportWidth, 15,
                           {app.brushes.seekThumb, app.brushes.seekChannel, app.brushes.seekBack});
-    windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, 10);
-    windows.SetSeekBarPosition(Num(ControlId::SeekBar), 1);
+    windows.SetSeekBarRange(ControlId::SeekBar, 1, 10);
+    windows.SetSeekBarPosition(ControlId::SeekBar, 1);
     CreateImageControls(app, WindowId::TransportWindow, AfterSeekBar);
     windows.RegisterAltEnter(window, FullScreenShortcut);
 
@@ -99,7 +99,7 @@ void CreateTransportWindow(App& app) {
 void CreateVideoWindow(App& app) {
     auto& windows = app.platform.windows;
     auto& pictures = app.platform.pictures;
-    const int window = Num(WindowId::VideoWindow);
+    const auto window = WindowId::VideoWindow;
     windows.OpenWindow(window, VideoWindowX, VideoWindowY, VideoWindowInitialSize,
                        VideoWindowInitialSize, "", platform::WindowStyle::Tool);
     app.brushes.videoBack = pictures.MakePatternBrush(Num(SkinImage::VideoBack));
@@ -107,13 +107,13 @@ void CreateVideoWindow(App& app) {
 
     const platform::Size client = windows.ClientSize(window);
     // The first size event moves the area into the frame.
-    windows.CreateImageControl(window, Num(ControlId::VideoArea), 4, 4, 290, 290,
+    windows.CreateImageControl(window, ControlId::VideoArea, 4, 4, 290, 290,
                                Num(SkinImage::VideoBack));
-    windows.CreateImageControl(window, Num(ControlId::VideoCloseButton),
+    windows.CreateImageControl(window, ControlId::VideoCloseButton,
                                client.width - VideoCloseButtonInset, VideoCloseButtonTop,
                                VideoCloseButtonSize, VideoCloseButtonSize,
                                Num(SkinImage::CloseNormal));
-    windows.SetControlHook(Num(ControlId::VideoCloseButton), [&app](const platform::Message& m) {
+    windows.SetControlHook(ControlId::VideoCloseButton, [&app](const platform::Message& m) {
         return VideoCloseButtonProc(app, m);
     });
     pictures.Create(Num(SkinImage::FramePicture), 1, 1);

@@ -109,7 +109,7 @@ platform::PictureNumber PaintFramePicture(App& app) {
 
     pictures.Free(p);
     const bool made = pictures.Create(p, 1, 1);
-    const platform::Size field = windows.ControlSize(Num(ControlId::VideoArea));
+    const platform::Size field = windows.ControlSize(ControlId::VideoArea);
     if (!made || !pictures.Resize(p, w, h) || pictures.Width(p) != w || pictures.Height(p) != h) {
         return platform::NoPicture;
     }
@@ -121,15 +121,15 @@ platform::PictureNumber PaintFramePicture(App& app) {
     const std::string title =
         FrameTitle(pictures, app.media.mediaFileName, app.media.lengthText, w);
     const int titleWidth = pictures.TextWidth(FrameFont, title);
-    windows.MoveControl(Num(ControlId::VideoCloseButton), w - VideoCloseButtonInset,
-                        VideoCloseButtonTop, VideoCloseButtonSize, VideoCloseButtonSize);
+    windows.MoveControl(ControlId::VideoCloseButton, w - VideoCloseButtonInset, VideoCloseButtonTop,
+                        VideoCloseButtonSize, VideoCloseButtonSize);
     PaintTitle(pictures, title, w / 2 - titleWidth / 2, TitleTop);
     return p;
 }
 
 void InstallVideoBackground(App& app, platform::BrushId brush) {
     if (brush == platform::NoBrush) return;
-    app.platform.windows.SetBackground(Num(WindowId::VideoWindow), brush);
+    app.platform.windows.SetBackground(WindowId::VideoWindow, brush);
     const platform::BrushId replaced = app.brushes.videoCurrent;
     app.brushes.videoCurrent = brush;
     if (replaced != platform::NoBrush && replaced != app.brushes.videoBack) {
@@ -148,7 +148,7 @@ void PaintVideoFrame(App& app) {
         InstallVideoBackground(app, pictures.MakePatternBrush(softened));
         pictures.Free(softened);
     }
-    app.platform.windows.RedrawWindow(Num(WindowId::VideoWindow));
+    app.platform.windows.RedrawWindow(WindowId::VideoWindow);
 }
 
 }  // namespace minnow

@@ -12,10 +12,10 @@ namespace minnow {
 
 namespace {
 
-constexpr int Video = Num(WindowId::VideoWindow);
-constexpr int Transport = Num(WindowId::TransportWindow);
-constexpr int VideoArea = Num(ControlId::VideoArea);
-constexpr int CloseButton = Num(ControlId::VideoCloseButton);
+constexpr auto Video = WindowId::VideoWindow;
+constexpr auto Transport = WindowId::TransportWindow;
+constexpr auto VideoArea = ControlId::VideoArea;
+constexpr auto CloseButton = ControlId::VideoCloseButton;
 constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
 
 // The full-screen background: FramePicture made black at the window's size, unsoftened.
@@ -102,7 +102,7 @@ void LeaveFullScreen(App& app) {
 }
 
 void FullScreenShortcutRule(App& app, const platform::Event& event) {
-    if (event.code != Num(EventCode::MenuEvent) || event.item != FullScreenShortcut) {
+    if (CodeOf(event) != EventCode::MenuEvent || event.menuItem != FullScreenShortcut) {
         return;
     }
     if (app.player.screenMode == ScreenMode::Windowed) {

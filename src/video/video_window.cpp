@@ -12,9 +12,9 @@ namespace minnow {
 
 namespace {
 
-constexpr int Video = Num(WindowId::VideoWindow);
-constexpr int VideoArea = Num(ControlId::VideoArea);
-constexpr int CloseButton = Num(ControlId::VideoCloseButton);
+constexpr auto Video = WindowId::VideoWindow;
+constexpr auto VideoArea = ControlId::VideoArea;
+constexpr auto CloseButton = ControlId::VideoCloseButton;
 
 constexpr int TitleStripHeight = VideoFrameTop;  // rows 1..14 start a move
 constexpr int SizingStripHeight = 30;            // rows H - 29 .. H - 1 start a size
@@ -87,7 +87,7 @@ void OnPress(App& app) {
 
 VideoInput HandleVideoWindowEvent(App& app, const platform::Event& event) {
     ReadWindowValues(app);
-    switch (static_cast<EventCode>(event.code)) {
+    switch (CodeOf(event)) {
         case EventCode::SizeEvent:
             OnSize(app);
             break;
@@ -98,12 +98,12 @@ VideoInput HandleVideoWindowEvent(App& app, const platform::Event& event) {
             OnPress(app);
             break;
         case EventCode::MouseWheel:
-            return {VideoInput::Kind::Wheel, event.wparam};
+            return {VideoInput::Kind::Wheel, WheelNotches(event)};
         case EventCode::MouseMove:
             app.platform.windows.SetCursor(platform::CursorShape::Arrow);
             break;
         case EventCode::KeyDown:
-            if (event.wparam == SpaceKey) return {VideoInput::Kind::SpaceBar};
+            if (event.key == platform::Key::Space) return {VideoInput::Kind::SpaceBar};
             break;
         default:
             break;
@@ -122,7 +122,7 @@ void VideoCloseButtonPictureStep(App& app) {
 
 platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& message) {
     auto& windows = app.platform.windows;
-    switch (static_cast<EventCode>(message.code)) {
+    switch (CodeOf(message)) {
         case EventCode::LButtonDown:
             app.player.videoCloseButtonHeld = true;
             windows.SetControlPicture(CloseButton, Num(SkinImage::ClosePressed));
@@ -141,7 +141,7 @@ platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& mes
             break;
         }
         default:
-            if (message.wparam == PrimaryHeld) app.player.videoCloseButtonHeld = false;
+            if (message.held == PrimaryHeld) app.player.videoCloseButtonHeld = false;
             break;
     }
     return platform::HookResult::PassOn;

@@ -14,7 +14,7 @@ struct App;
 struct VideoInput {
     enum class Kind { None, Wheel, SpaceBar };
     Kind kind = Kind::None;
-    std::uint32_t wheel = 0;  // Wheel: the event's wparam, notches in its high word
+    int wheelNotches = 0;  // Wheel: WheelNotches of the event
 };
 
 // The pass's event belongs to the VideoWindow: size, double click, press, wheel, move, key.

@@ -24,7 +24,7 @@ struct Opened {
 
     Opened(bool byDrop, const std::string& path, bool loads, int rate) {
         BuildWindows(*t);
-        t->windows.videoOutputs[Num(ControlId::VideoArea)] = &videoArea;
+        t->windows.videoOutputs[ControlId::VideoArea] = &videoArea;
         t->windows.log.clear();
         t->media.loadResult = loads;
         t->media.rateOnLoad = rate;
@@ -75,7 +75,7 @@ TEST(FileDrop, OpensExactlyAsTheDialogDoesWithoutShowingIt) {
                   dialog.t->windows.IsWindowVisible(Video));
         for (ControlId d :
              {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-            EXPECT_EQ(dropped.t->windows.Ctl(Num(d))->shown, dialog.t->windows.Ctl(Num(d))->shown);
+            EXPECT_EQ(dropped.t->windows.Ctl(d)->shown, dialog.t->windows.Ctl(d)->shown);
         }
     }
 }
@@ -93,7 +93,7 @@ TEST(FileDrop, NothingDroppedDoesNothing) {
 class ControlDescriptionTest : public PlayerTest {
   protected:
     const fakes::FakeWindowLayer::Description& Of(ControlId c) {
-        return t.windows.descriptions.at(Num(c));
+        return t.windows.descriptions.at(c);
     }
 };
 

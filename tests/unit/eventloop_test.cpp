@@ -18,16 +18,17 @@ struct LoopTest : testing::Test {
         t.windows.OpenWindow(0, 486, 469, 308, 86, "Minnow Player",
                              platform::WindowStyle::Transport);
         t.windows.OpenWindow(21, 200, 200, 300, 300, "", platform::WindowStyle::Tool);
-        t.windows.CreateSeekBar(0, Num(ControlId::SeekBar), 0, 71, 308, 15, {});
-        t.windows.CreateImageControl(0, Num(ControlId::VolumeMeter), 23, 16, 11, 51,
+        t.windows.CreateSeekBar(0, ControlId::SeekBar, 0, 71, 308, 15, {});
+        t.windows.CreateImageControl(0, ControlId::VolumeMeter, 23, 16, 11, 51,
                                      platform::NoPicture);
-        t.windows.CreateImageControl(21, Num(ControlId::VideoCloseButton), 287, 4, 9, 9,
+        t.windows.CreateImageControl(21, ControlId::VideoCloseButton, 287, 4, 9, 9,
                                      platform::NoPicture);
         t.app.identity.siteUrl = "https://minnow-player.example/";
     }
-    void Queue(EventCode code, WindowId window, int item = 0, std::uint32_t wparam = 0) {
-        t.windows.queue.push_back({Num(code), Num(window), item, wparam});
+    void Queue(EventCode code, WindowId window, int item = 0) {
+        t.windows.queue.push_back(fakes::EventOf(code, window, item));
     }
+    void Queue(const platform::Event& event) { t.windows.queue.push_back(event); }
     void PointerAt(int x, int y) { t.windows.pointerInClient[0] = {x, y}; }
     void LoadMedium() {
         t.media.Load("/clip.avi");
@@ -55,8 +56,8 @@ TEST_F(LoopTest, CloseEventOfEitherWindowEndsAtOnce) {
 
 TEST_F(LoopTest, EveryWayOutShowsThePanelThatFullScreenHid) {
     t.desktop.panel = platform::Rect{0, 994, 1280, 1024};
-    Queue(EventCode::MenuEvent, WindowId::VideoWindow, minnow::FullScreenShortcut);
-    t.desktop.foreground = t.windows.WindowHandle(Num(WindowId::VideoWindow));
+    Queue(EventCode::MenuEvent, WindowId::VideoWindow, minnow::FullScreenShortcut.value);
+    t.desktop.foreground = t.windows.WindowHandle(WindowId::VideoWindow);
     minnow::RunPass(t.app);
     ASSERT_TRUE(t.desktop.panelHidden);
     Queue(EventCode::CloseEvent, WindowId::VideoWindow);
@@ -69,17 +70,17 @@ TEST_F(LoopTest, QuitRequestEndsAfterTheWholePass) {
     t.app.player.quitRequested = true;
     EXPECT_FALSE(minnow::RunPass(t.app));
     // PositionRefresh still ran: the bar follows the position.
-    EXPECT_EQ(t.windows.SeekBarPosition(Num(ControlId::SeekBar)), 100 / 25);
+    EXPECT_EQ(t.windows.SeekBarPosition(ControlId::SeekBar), 100 / 25);
 }
 
 TEST_F(LoopTest, SeekBarEventSeeksInsteadOfRefreshing) {
     LoadMedium();
-    t.windows.SetSeekBarPosition(Num(ControlId::SeekBar), 7);
-    Queue(EventCode::ControlEvent, WindowId::TransportWindow, Num(ControlId::SeekBar));
+    t.windows.SetSeekBarPosition(ControlId::SeekBar, 7);
+    Queue(EventCode::ControlEvent, WindowId::TransportWindow, static_cast<int>(ControlId::SeekBar));
     minnow::RunPass(t.app);
     ASSERT_FALSE(t.media.log.empty());
     EXPECT_EQ(t.media.log.back(), "Seek 175");
-    EXPECT_EQ(t.windows.SeekBarPosition(Num(ControlId::SeekBar)), 7);
+    EXPECT_EQ(t.windows.SeekBarPosition(ControlId::SeekBar), 7);
 }
 
 struct HotSpot {
@@ -121,28 +122,29 @@ TEST_F(LoopTest, HandCursorOverTheMascotOnly) {
 
 TEST_F(LoopTest, WheelChangesVolumeUnlessTheSeekBarHasTheFocus) {
     LoadMedium();
-    const std::uint32_t oneNotchDown = 0xFF880000u;  // -120: towards the user
-    Queue(EventCode::MouseWheel, WindowId::TransportWindow, 0, oneNotchDown);
+    const auto oneNotchDown =
+        fakes::WheelEventOf(WindowId::TransportWindow, -1);  // towards the user
+    Queue(oneNotchDown);
     minnow::RunPass(t.app);
     EXPECT_EQ(t.app.player.volume, 96);
-    t.windows.focused = Num(ControlId::SeekBar);
-    Queue(EventCode::MouseWheel, WindowId::TransportWindow, 0, oneNotchDown);
+    t.windows.focused = ControlId::SeekBar;
+    Queue(oneNotchDown);
     minnow::RunPass(t.app);
     EXPECT_EQ(t.app.player.volume, 96);
 }
 
 TEST_F(LoopTest, SpacePausesAndResumes) {
     LoadMedium();
-    Queue(EventCode::KeyDown, WindowId::TransportWindow, 0, 32);
+    Queue(fakes::KeyEventOf(WindowId::TransportWindow, platform::Key::Space));
     minnow::RunPass(t.app);
     EXPECT_EQ(t.app.player.playState, minnow::PlayState::Paused);
-    Queue(EventCode::KeyDown, WindowId::TransportWindow, 0, 32);
+    Queue(fakes::KeyEventOf(WindowId::TransportWindow, platform::Key::Space));
     minnow::RunPass(t.app);
     EXPECT_EQ(t.app.player.playState, minnow::PlayState::Playing);
 }
 
 TEST_F(LoopTest, AltEnterTogglesFullScreen) {
-    Queue(EventCode::MenuEvent, WindowId::TransportWindow, minnow::FullScreenShortcut);
+    Queue(EventCode::MenuEvent, WindowId::TransportWindow, minnow::FullScreenShortcut.value);
     minnow::RunPass(t.app);
     EXPECT_EQ(t.app.player.screenMode, minnow::ScreenMode::FullScreen);
 }

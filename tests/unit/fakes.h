@@ -28,7 +28,7 @@ struct ProgramEnded : std::runtime_error {
 };
 
 struct FakeControl {
-    int window = -1;
+    WindowNumber window{-1};
     int x = 0, y = 0, width = 0, height = 0;
     PictureNumber picture = NoPicture;
     bool shown = true;
@@ -45,117 +45,121 @@ struct FakeWindow {
     bool minimized = false;
     BrushId background = NoBrush;
     MessageHook hook;
-    std::vector<int> altEnterItems;
+    std::vector<MenuItem> altEnterItems;
 };
 
 class FakeWindowLayer : public WindowLayer {
   public:
-    std::map<int, FakeWindow> windowsByNumber;
-    std::map<int, FakeControl> controls;
+    std::map<WindowNumber, FakeWindow> windowsByNumber;
+    std::map<ControlNumber, FakeControl> controls;
     std::deque<Event> queue;  // FetchEvent pops from here
     std::vector<std::string> log;
     bool failOpenWindow = false;
 
     // Pointer: screen position and per-window client answers (default: outside).
     Point cursor{-1000, -1000};
-    std::map<int, Point> pointerInClient;
+    std::map<WindowNumber, Point> pointerInClient;
     NativeHandle active = 0;
     std::map<int, bool> buttonDown;  // keyed by MouseButton value
     bool swapped = false;
     std::vector<bool> injected;  // true = down
     CursorShape cursorShape = CursorShape::Arrow;
-    int focused = -1;
+    ControlNumber focused = NoControl;
     int releaseCaptureCalls = 0;
     int systemMoves = 0, systemResizes = 0;
-    std::map<int, std::function<void()>> timers;  // by id
-    std::map<int, int> timerPeriods;
+    std::map<TimerId, std::function<void()>> timers;
+    std::map<TimerId, int> timerPeriods;
     int repaints = 0;
 
     // Handles: windows are 1000 + number, controls 2000 + number; anything else is foreign.
-    static NativeHandle HandleOfWindow(int w) { return 1000 + static_cast<NativeHandle>(w); }
-    static NativeHandle HandleOfControl(int c) { return 2000 + static_cast<NativeHandle>(c); }
+    static NativeHandle HandleOfWindow(WindowNumber w) {
+        return 1000 + static_cast<NativeHandle>(w.value);
+    }
+    static NativeHandle HandleOfControl(ControlNumber c) {
+        return 2000 + static_cast<NativeHandle>(c.value);
+    }
     NativeHandle underPointer = 0;  // what WindowFromPoint answers
 
-    bool OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
-                    WindowStyle style) override {
-        log.push_back("OpenWindow " + std::to_string(window));
+    bool OpenWindow(WindowNumber window, int x, int y, int width, int height,
+                    const std::string& title, WindowStyle style) override {
+        log.push_back("OpenWindow " + std::to_string(window.value));
         if (failOpenWindow) return false;
         auto& w = windowsByNumber[window];
         w.x = x, w.y = y, w.width = width, w.height = height, w.title = title, w.style = style;
         return true;
     }
-    void SetBackground(int window, BrushId brush) override {
+    void SetBackground(WindowNumber window, BrushId brush) override {
         if (auto* w = Win(window)) w->background = brush;
     }
-    void FadeIn(int window, int ms) override {
-        log.push_back("FadeIn " + std::to_string(window) + " " + std::to_string(ms));
+    void FadeIn(WindowNumber window, int ms) override {
+        log.push_back("FadeIn " + std::to_string(window.value) + " " + std::to_string(ms));
         if (auto* w = Win(window)) w->visible = true;
     }
-    void ShowWindow(int window) override {
-        log.push_back("ShowWindow " + std::to_string(window));
+    void ShowWindow(WindowNumber window) override {
+        log.push_back("ShowWindow " + std::to_string(window.value));
         if (auto* w = Win(window)) w->visible = true, w->minimized = false;
     }
-    void HideWindow(int window) override {
-        log.push_back("HideWindow " + std::to_string(window));
+    void HideWindow(WindowNumber window) override {
+        log.push_back("HideWindow " + std::to_string(window.value));
         if (auto* w = Win(window)) w->visible = false;
     }
-    void MinimizeWindow(int window) override {
-        log.push_back("MinimizeWindow " + std::to_string(window));
+    void MinimizeWindow(WindowNumber window) override {
+        log.push_back("MinimizeWindow " + std::to_string(window.value));
         if (auto* w = Win(window)) w->minimized = true;
     }
-    bool IsWindowVisible(int window) override {
+    bool IsWindowVisible(WindowNumber window) override {
         auto* w = Win(window);
         return w && w->visible;
     }
-    void SetClientGeometry(int window, int x, int y, int width, int height) override {
-        log.push_back("SetClientGeometry " + std::to_string(window) + " " + std::to_string(x) +
-                      "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-                      std::to_string(height));
+    void SetClientGeometry(WindowNumber window, int x, int y, int width, int height) override {
+        log.push_back("SetClientGeometry " + std::to_string(window.value) + " " +
+                      std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
+                      "x" + std::to_string(height));
         if (auto* w = Win(window)) w->x = x, w->y = y, w->width = width, w->height = height;
     }
-    Size ClientSize(int window) override {
+    Size ClientSize(WindowNumber window) override {
         auto* w = Win(window);
         return w ? Size{w->width, w->height} : Size{};
     }
-    Rect WindowRect(int window) override {
+    Rect WindowRect(WindowNumber window) override {
         auto* w = Win(window);
         return w ? Rect{w->x, w->y, w->x + w->width, w->y + w->height} : Rect{};
     }
-    void RedrawWindow(int window) override {
-        log.push_back("RedrawWindow " + std::to_string(window));
+    void RedrawWindow(WindowNumber window) override {
+        log.push_back("RedrawWindow " + std::to_string(window.value));
     }
-    void CloseWindow(int window) override {
-        log.push_back("CloseWindow " + std::to_string(window));
+    void CloseWindow(WindowNumber window) override {
+        log.push_back("CloseWindow " + std::to_string(window.value));
         windowsByNumber.erase(window);
     }
-    void SetWindowHook(int window, MessageHook hook) override {
+    void SetWindowHook(WindowNumber window, MessageHook hook) override {
         if (auto* w = Win(window)) w->hook = std::move(hook);
     }
-    void RegisterAltEnter(int window, int item) override {
+    void RegisterAltEnter(WindowNumber window, MenuItem item) override {
         if (auto* w = Win(window)) w->altEnterItems.push_back(item);
     }
-    void StartSystemMove(int window) override {
+    void StartSystemMove(WindowNumber window) override {
         ++systemMoves;
-        log.push_back("StartSystemMove " + std::to_string(window));
+        log.push_back("StartSystemMove " + std::to_string(window.value));
     }
-    void StartSystemResize(int window) override {
+    void StartSystemResize(WindowNumber window) override {
         ++systemResizes;
-        log.push_back("StartSystemResize " + std::to_string(window));
+        log.push_back("StartSystemResize " + std::to_string(window.value));
     }
-    std::map<int, bool> fullScreenState;
-    void SetFullScreenState(int window, FullScreenState state) override {
+    std::map<WindowNumber, bool> fullScreenState;
+    void SetFullScreenState(WindowNumber window, FullScreenState state) override {
         const bool on = state == FullScreenState::On;
-        log.push_back(std::string("SetFullScreenState ") + std::to_string(window) +
+        log.push_back(std::string("SetFullScreenState ") + std::to_string(window.value) +
                       (on ? " on" : " off"));
         fullScreenState[window] = on;
     }
-    NativeHandle WindowHandle(int window) override {
+    NativeHandle WindowHandle(WindowNumber window) override {
         return Win(window) ? HandleOfWindow(window) : 0;
     }
 
-    void CreateImageControl(int window, int control, int x, int y, int width, int height,
-                            PictureNumber picture) override {
-        log.push_back("CreateImageControl " + std::to_string(control));
+    void CreateImageControl(WindowNumber window, ControlNumber control, int x, int y, int width,
+                            int height, PictureNumber picture) override {
+        log.push_back("CreateImageControl " + std::to_string(control.value));
         auto& c = controls[control];
         c.window = window, c.x = x, c.y = y, c.width = width, c.height = height;
         c.picture = picture;
@@ -163,7 +167,7 @@ class FakeWindowLayer : public WindowLayer {
             c.width = pictures->Width(picture), c.height = pictures->Height(picture);
         }
     }
-    void SetControlPicture(int control, PictureNumber picture) override {
+    void SetControlPicture(ControlNumber control, PictureNumber picture) override {
         auto* c = Ctl(control);
         if (!c) return;
         c->picture = picture;
@@ -171,57 +175,57 @@ class FakeWindowLayer : public WindowLayer {
             c->width = pictures->Width(picture), c->height = pictures->Height(picture);
         }
     }
-    void CreateSeekBar(int window, int control, int x, int y, int width, int height,
-                       const SeekBarBrushes& brushes) override {
-        log.push_back("CreateSeekBar " + std::to_string(control));
+    void CreateSeekBar(WindowNumber window, ControlNumber control, int x, int y, int width,
+                       int height, const SeekBarBrushes& brushes) override {
+        log.push_back("CreateSeekBar " + std::to_string(control.value));
         auto& c = controls[control];
         c.window = window, c.x = x, c.y = y, c.width = width, c.height = height;
         c.seekBar = true;
         seekBrushes = brushes;
     }
     SeekBarBrushes seekBrushes;
-    void SetSeekBarRange(int control, int minimum, int maximum) override {
+    void SetSeekBarRange(ControlNumber control, int minimum, int maximum) override {
         if (auto* c = Ctl(control)) c->seekMin = minimum, c->seekMax = maximum;
     }
-    void SetSeekBarPosition(int control, int position) override {
+    void SetSeekBarPosition(ControlNumber control, int position) override {
         if (auto* c = Ctl(control)) c->seekPos = position;
     }
-    int SeekBarPosition(int control) override {
+    int SeekBarPosition(ControlNumber control) override {
         auto* c = Ctl(control);
         return c ? c->seekPos : 0;
     }
-    void ShowControl(int control, Visibility visibility) override {
+    void ShowControl(ControlNumber control, Visibility visibility) override {
         if (auto* c = Ctl(control)) c->shown = visibility == Visibility::Shown;
     }
-    void MoveControl(int control, int x, int y, int width, int height) override {
+    void MoveControl(ControlNumber control, int x, int y, int width, int height) override {
         if (auto* c = Ctl(control)) c->x = x, c->y = y, c->width = width, c->height = height;
     }
-    bool ControlExists(int control) override { return Ctl(control) != nullptr; }
-    Rect ControlScreenRect(int control) override {
+    bool ControlExists(ControlNumber control) override { return Ctl(control) != nullptr; }
+    Rect ControlScreenRect(ControlNumber control) override {
         auto* c = Ctl(control);
         if (!c) return {};
         auto* w = Win(c->window);
         int ox = w ? w->x : 0, oy = w ? w->y : 0;
         return Rect{ox + c->x, oy + c->y, ox + c->x + c->width, oy + c->y + c->height};
     }
-    Size ControlSize(int control) override {
+    Size ControlSize(ControlNumber control) override {
         auto* c = Ctl(control);
         return c ? Size{c->width, c->height} : Size{};
     }
-    NativeHandle ControlHandle(int control) override {
+    NativeHandle ControlHandle(ControlNumber control) override {
         return Ctl(control) ? HandleOfControl(control) : 0;
     }
-    int FocusedControl() override { return focused; }
-    void SetControlHook(int control, MessageHook hook) override {
+    ControlNumber FocusedControl() override { return focused; }
+    void SetControlHook(ControlNumber control, MessageHook hook) override {
         if (auto* c = Ctl(control)) c->hook = std::move(hook);
     }
     // What VideoOutputOf answers per control (nullptr when the test gave none).
-    std::map<int, VideoOutput*> videoOutputs;
-    VideoOutput* VideoOutputOf(int control) override {
+    std::map<ControlNumber, VideoOutput*> videoOutputs;
+    VideoOutput* VideoOutputOf(ControlNumber control) override {
         auto it = videoOutputs.find(control);
         return it == videoOutputs.end() ? nullptr : it->second;
     }
-    void RepaintControl(int) override { ++repaints; }
+    void RepaintControl(ControlNumber) override { ++repaints; }
 
     Event FetchEvent() override {
         if (queue.empty()) return {};
@@ -230,7 +234,7 @@ class FakeWindowLayer : public WindowLayer {
         return e;
     }
 
-    Point PointerInClient(int window) override {
+    Point PointerInClient(WindowNumber window) override {
         auto it = pointerInClient.find(window);
         return it == pointerInClient.end() ? Point{-1, -1} : it->second;
     }
@@ -245,8 +249,10 @@ class FakeWindowLayer : public WindowLayer {
     }
     void ReleaseCapture() override { ++releaseCaptureCalls; }
     void SetCursor(CursorShape shape) override { cursorShape = shape; }
-    void StartTimer(int window, int id, int periodMs, std::function<void()> cb) override {
-        log.push_back("StartTimer " + std::to_string(window) + " " + std::to_string(id));
+    void StartTimer(WindowNumber window, TimerId id, int periodMs,
+                    std::function<void()> cb) override {
+        log.push_back("StartTimer " + std::to_string(window.value) + " " +
+                      std::to_string(id.value));
         timers[id] = std::move(cb);
         timerPeriods[id] = periodMs;
     }
@@ -256,33 +262,61 @@ class FakeWindowLayer : public WindowLayer {
         AccessibleRole role = AccessibleRole::Text;
         std::string name, description;
     };
-    std::map<int, Description> descriptions;
+    std::map<ControlNumber, Description> descriptions;
     std::string TakeDroppedFile() override {
         if (drops.empty()) return {};
         std::string path = drops.front();
         drops.pop_front();
         return path;
     }
-    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+    void DescribeControl(ControlNumber control, AccessibleRole role, const std::string& name,
                          const std::string& description) override {
         descriptions[control] = Description{role, name, description};
     }
 
-    FakeWindow* Win(int n) {
+    FakeWindow* Win(WindowNumber n) {
         auto it = windowsByNumber.find(n);
         return it == windowsByNumber.end() ? nullptr : &it->second;
     }
-    FakeControl* Ctl(int n) {
+    FakeControl* Ctl(ControlNumber n) {
         auto it = controls.find(n);
         return it == controls.end() ? nullptr : &it->second;
     }
-    PictureNumber PictureOf(int control) {
+    PictureNumber PictureOf(ControlNumber control) {
         auto* c = Ctl(control);
         return c ? c->picture : NoPicture;
     }
 
     PictureStore* pictures = nullptr;  // to size image controls like the real layer
 };
+
+// The kind of event the window layer reports for a code of the program's.
+inline EventKind KindOf(minnow::EventCode code) {
+    for (int k = 0; k <= static_cast<int>(EventKind::Activate); ++k) {
+        if (minnow::CodeOf(static_cast<EventKind>(k)) == code) return static_cast<EventKind>(k);
+    }
+    return EventKind::None;
+}
+
+// An event as the window layer makes it: a window's own, or (item) a control's or a menu's.
+inline Event EventOf(minnow::EventCode code, WindowNumber window, int item = 0) {
+    Event e;
+    e.kind = KindOf(code);
+    e.window = window;
+    if (e.kind == EventKind::Control) e.control = ControlNumber{item};
+    if (e.kind == EventKind::Menu) e.menuItem = MenuItem{item};
+    return e;
+}
+inline Event WheelEventOf(WindowNumber window, int notches) {
+    Event e = EventOf(minnow::EventCode::MouseWheel, window);
+    e.wheelNotches = notches;
+    return e;
+}
+inline Event KeyEventOf(WindowNumber window, Key key) {
+    Event e = EventOf(minnow::EventCode::KeyDown, window);
+    e.key = key;
+    return e;
+}
 
 // A media engine with a position the test moves by hand.
 class FakeMediaEngine : public MediaEngine {

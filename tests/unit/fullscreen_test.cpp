@@ -20,7 +20,7 @@ class FullScreen : public VideoFixture {
         t.media.Load("/media/clip.avi");  // 320 x 240
         VideoWin().visible = true;
     }
-    Rect Geometry(int window) {
+    Rect Geometry(platform::WindowNumber window) {
         const auto& w = *t.windows.Win(window);
         return Rect{w.x, w.y, w.width, w.height};  // x, y, width, height
     }
@@ -146,8 +146,8 @@ TEST_F(FullScreen, APanelThatWentAwayDoesNotPlaceTheWindowByItsOldPlace) {
 }
 
 TEST_F(FullScreen, ShortcutTogglesTheMode) {
-    const platform::Event shortcut{Num(EventCode::MenuEvent), Transport, minnow::FullScreenShortcut,
-                                   0};
+    const platform::Event shortcut =
+        fakes::EventOf(EventCode::MenuEvent, Transport, minnow::FullScreenShortcut.value);
     minnow::FullScreenShortcutRule(app, shortcut);
     EXPECT_EQ(app.player.screenMode, ScreenMode::FullScreen);
     minnow::FullScreenShortcutRule(app, shortcut);
@@ -155,8 +155,8 @@ TEST_F(FullScreen, ShortcutTogglesTheMode) {
     EXPECT_EQ(Geometry(Video), (Rect{476, 382, 328, 259}));
 
     for (platform::Event other :
-         {platform::Event{Num(EventCode::MenuEvent), Video, 101, 0},
-          platform::Event{Num(EventCode::ControlEvent), Video, 100, 0}, platform::Event{}}) {
+         {fakes::EventOf(EventCode::MenuEvent, Video, 101),
+          fakes::EventOf(EventCode::ControlEvent, Video, 100), platform::Event{}}) {
         minnow::FullScreenShortcutRule(app, other);
         EXPECT_EQ(app.player.screenMode, ScreenMode::Windowed);
     }

@@ -92,7 +92,7 @@ TEST_F(LcdTest, DisplayPictures) {
         EXPECT_EQ(t.pictures.Width(c.picture), c.width);
         EXPECT_EQ(t.pictures.Height(c.picture), c.height);
         EXPECT_EQ(PictureOf(c.display), c.picture);
-        EXPECT_EQ(t.windows.ControlSize(Num(c.display)), (platform::Size{c.width, c.height}));
+        EXPECT_EQ(t.windows.ControlSize(c.display), (platform::Size{c.width, c.height}));
 
         DrawLcdByHand(t.pictures, 900, c.display, c.text);
         EXPECT_EQ(Pixels(t.pictures, c.picture), Pixels(t.pictures, 900));

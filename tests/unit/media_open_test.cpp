@@ -21,7 +21,7 @@ class MediaOpenTest : public PlayerTest {
         t.requesters.openAnswers.push_back(path);
         minnow::OpenMedia(app);
     }
-    bool Shown(ControlId c) { return t.windows.Ctl(Num(c))->shown; }
+    bool Shown(ControlId c) { return t.windows.Ctl(c)->shown; }
     bool VideoVisible() { return t.windows.IsWindowVisible(Video); }
     bool DisplaysShown() {
         return Shown(ControlId::TitleDisplay) && Shown(ControlId::LengthDisplay) &&
@@ -123,7 +123,7 @@ TEST_F(MediaOpenTest, SuccessDrawsThePanelAndPlays) {
     EXPECT_EQ(app.media.mediaExtension, "avi");
     EXPECT_EQ(app.media.lengthFrames, 90061);
     EXPECT_EQ(app.media.frameRate, 25);
-    const auto* bar = t.windows.Ctl(Num(ControlId::SeekBar));
+    const auto* bar = t.windows.Ctl(ControlId::SeekBar);
     EXPECT_EQ(bar->seekMin, 1);
     EXPECT_EQ(bar->seekMax, 3602);
     EXPECT_EQ(bar->seekPos, 1) << "the position is PositionRefresh's";
@@ -192,7 +192,7 @@ TEST_F(MediaOpenTest, ASecondFileReplacesTheFirstAndStartsAtItsBeginning) {
 TEST_F(MediaOpenTest, AMediumShorterThanASecondGetsABarMaximumOfZero) {
     t.media.lengthOnLoad = 20;
     Open("/m/blip.wav");
-    EXPECT_EQ(t.windows.Ctl(Num(ControlId::SeekBar))->seekMax, 0);
+    EXPECT_EQ(t.windows.Ctl(ControlId::SeekBar)->seekMax, 0);
     EXPECT_EQ(app.media.lengthText, "[0:00:00]");
 }
 
@@ -208,7 +208,7 @@ TEST_F(MediaOpenTest, AnEndReportedForTheReplacedMediumDoesNotStopTheNewOne) {
 
 TEST_F(MediaOpenTest, SeekBarSeeksToTheChosenSecond) {
     PutInState(t, PlayState::Playing, 2500, 25);
-    t.windows.SetSeekBarPosition(Num(ControlId::SeekBar), 7);
+    t.windows.SetSeekBarPosition(ControlId::SeekBar, 7);
     minnow::SeekBarAction(app);
     EXPECT_EQ(t.media.log, Strings{"Seek 175"});
     EXPECT_EQ(app.player.playState, PlayState::Playing);
@@ -235,7 +235,7 @@ TEST_F(MediaOpenTest, RefreshNeedsAMediumARunningStatusAndARate) {
         PutInState(t, c.state);
         app.media.frameRate = c.rate;
         t.media.position = 100;
-        t.windows.SetSeekBarPosition(Num(ControlId::SeekBar), 1);
+        t.windows.SetSeekBarPosition(ControlId::SeekBar, 1);
         app.player.seekRefreshCounter = 5;
         PointerOnSeekBar(true);
         minnow::PositionRefresh(app);
@@ -259,7 +259,7 @@ TEST_F(MediaOpenTest, RefreshMovesTheBarAndShowsThePosition) {
 TEST_F(MediaOpenTest, WithThePointerOnTheBarItMovesOncePer202Passes) {
     PutInState(t, PlayState::Playing, 25000, 25);
     PointerOnSeekBar(true);
-    t.windows.SetSeekBarPosition(Num(ControlId::SeekBar), 0);
+    t.windows.SetSeekBarPosition(ControlId::SeekBar, 0);
     for (int pass = 1; pass <= 404; ++pass) {
         t.media.position = 25 * pass;
         t.pictures.Free(25);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/window_helpers.h"
+#include "platform/common/wheel_distance.h"
 #include "player/playback.h"
 #include "unit/player_fixture.h"
 
@@ -16,8 +18,10 @@ using namespace playertest;
 using Strings = std::vector<std::string>;
 using Run = fakes::FakeMediaEngine::Run;
 
-std::uint32_t Wheel(int distance) {
-    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(distance)) << 16;
+// The notches WheelVolume is given for a turn of the wheel: the layer's count of whole
+// notches in the distance, then the loop's WheelNotches of that event.
+int Wheel(int distance) {
+    return minnow::WheelNotches(fakes::WheelEventOf(0, platform::WheelNotchesOf(distance)));
 }
 
 class PlaybackTest : public PlayerTest {};

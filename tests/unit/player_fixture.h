@@ -20,8 +20,8 @@ using minnow::PlayState;
 using minnow::SkinImage;
 using minnow::WindowId;
 
-inline constexpr int Transport = Num(WindowId::TransportWindow);
-inline constexpr int Video = Num(WindowId::VideoWindow);
+inline constexpr auto Transport = WindowId::TransportWindow;
+inline constexpr auto Video = WindowId::VideoWindow;
 
 // Creates what the player's operations touch: both windows (the TransportWindow shown), the
 // transport controls at their places, the displays hidden, and fonts 1 to 3.
@@ -45,19 +45,17 @@ inline void BuildWindows(fakes::TestApp& t) {
         {ControlId::StopButton, 262, 47, 21, 21},     {ControlId::AboutButton, 283, 47, 21, 21},
     };
     for (const Place& p : places) {
-        w.CreateImageControl(Transport, Num(p.id), p.x, p.y, p.width, p.height,
-                             platform::NoPicture);
+        w.CreateImageControl(Transport, p.id, p.x, p.y, p.width, p.height, platform::NoPicture);
     }
     for (ControlId d :
          {ControlId::TitleDisplay, ControlId::LengthDisplay, ControlId::PositionDisplay}) {
-        w.ShowControl(Num(d), platform::Visibility::Hidden);
+        w.ShowControl(d, platform::Visibility::Hidden);
     }
-    w.CreateSeekBar(Transport, Num(ControlId::SeekBar), 0, 71, 308, 15, {});
-    w.SetSeekBarRange(Num(ControlId::SeekBar), 1, 10);
-    w.SetSeekBarPosition(Num(ControlId::SeekBar), 1);
-    w.CreateImageControl(Video, Num(ControlId::VideoArea), 4, 15, 292, 281, platform::NoPicture);
-    w.CreateImageControl(Video, Num(ControlId::VideoCloseButton), 287, 2, 9, 9,
-                         platform::NoPicture);
+    w.CreateSeekBar(Transport, ControlId::SeekBar, 0, 71, 308, 15, {});
+    w.SetSeekBarRange(ControlId::SeekBar, 1, 10);
+    w.SetSeekBarPosition(ControlId::SeekBar, 1);
+    w.CreateImageControl(Video, ControlId::VideoArea, 4, 15, 292, 281, platform::NoPicture);
+    w.CreateImageControl(Video, ControlId::VideoCloseButton, 287, 2, 9, 9, platform::NoPicture);
 
     // The shell makes these from the display font at start-up; any face serves here.
     t.pictures.CreateFont(Num(minnow::DisplayFont::TitleDisplayFont), "DejaVu Sans", 11, false);
@@ -101,16 +99,16 @@ class PlayerTest : public testing::Test {
   protected:
     PlayerTest() {
         BuildWindows(t);
-        t.windows.videoOutputs[Num(ControlId::VideoArea)] = &videoArea;
+        t.windows.videoOutputs[ControlId::VideoArea] = &videoArea;
         t.windows.log.clear();
     }
 
-    platform::PictureNumber PictureOf(ControlId c) { return t.windows.PictureOf(Num(c)); }
-    void SetPicture(ControlId c, platform::PictureNumber p) { t.windows.Ctl(Num(c))->picture = p; }
-    int SeekPos() { return t.windows.Ctl(Num(ControlId::SeekBar))->seekPos; }
+    platform::PictureNumber PictureOf(ControlId c) { return t.windows.PictureOf(c); }
+    void SetPicture(ControlId c, platform::PictureNumber p) { t.windows.Ctl(c)->picture = p; }
+    int SeekPos() { return t.windows.Ctl(ControlId::SeekBar)->seekPos; }
     // Puts the pointer inside (or outside) the SeekBar's screen rectangle.
     void PointerOnSeekBar(bool on) {
-        const platform::Rect r = t.windows.ControlScreenRect(Num(ControlId::SeekBar));
+        const platform::Rect r = t.windows.ControlScreenRect(ControlId::SeekBar);
         t.windows.cursor = on ? platform::Point{r.left + 100, r.top + 5}
                               : platform::Point{r.left + 100, r.top - 20};
     }

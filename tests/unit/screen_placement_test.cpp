@@ -22,7 +22,7 @@ TEST_P(TransportWindowPlace, CentredOnThePrimaryScreen) {
     t.desktop.screenOrigin = c.origin;
     t.desktop.screen = c.screen;
     minnow::CreateTransportWindow(t.app);
-    const auto* w = t.windows.Win(minnow::Num(minnow::WindowId::TransportWindow));
+    const auto* w = t.windows.Win(minnow::WindowId::TransportWindow);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ((platform::Point{w->x, w->y}), (platform::Point{c.x, c.y}));
 }

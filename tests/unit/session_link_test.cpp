@@ -73,7 +73,7 @@ class SessionLinkTest : public PlayerTest {
         PutInState(t, state, length, rate);
         app.media.mediaPath = path;
         app.media.mediaFileName = path.substr(path.rfind('/') + 1);
-        t.windows.SetSeekBarRange(Num(ControlId::SeekBar), 1, length / rate);
+        t.windows.SetSeekBarRange(ControlId::SeekBar, 1, length / rate);
     }
 
     void Ask(RemoteCommand c, std::int64_t offsetUs = 0) {

@@ -81,8 +81,8 @@ TEST_F(StartupTest, BothWindowsAsTheTablesSay) {
     EXPECT_NE(video.background, transport.background);
 
     // Alt+Enter on both windows: menu item 100.
-    EXPECT_EQ(transport.altEnterItems, std::vector<int>{minnow::FullScreenShortcut});
-    EXPECT_EQ(video.altEnterItems, std::vector<int>{minnow::FullScreenShortcut});
+    EXPECT_EQ(transport.altEnterItems, std::vector<platform::MenuItem>{minnow::FullScreenShortcut});
+    EXPECT_EQ(video.altEnterItems, std::vector<platform::MenuItem>{minnow::FullScreenShortcut});
 
     // The TransportWindow fades in for 500 ms and is then asked to the front.
     EXPECT_EQ(t.desktop.requested,
@@ -187,8 +187,8 @@ TEST_F(StartupTest, MissingMediaEngineShowsItsBoxBeforeAnyWindow) {
 // released, the end; one journal across the fakes keeps the order.
 Strings journal;
 struct JournalWindows : FakeWindowLayer {
-    void CloseWindow(int window) override {
-        journal.push_back("CloseWindow " + std::to_string(window));
+    void CloseWindow(platform::WindowNumber window) override {
+        journal.push_back("CloseWindow " + std::to_string(window.value));
         FakeWindowLayer::CloseWindow(window);
     }
 };

@@ -105,7 +105,7 @@ TEST_F(TransportTest, PicturesByReportAndState) {
         {C::CloseButton, Click, P::NoMedia, A, 55},
     };
     for (const LookCase& c : table) {
-        SCOPED_TRACE("button " + std::to_string(Num(c.button)) + " report " +
+        SCOPED_TRACE("button " + std::to_string(static_cast<int>(c.button)) + " report " +
                      std::to_string(static_cast<int>(c.code)) + " state " +
                      std::to_string(static_cast<int>(c.state)) + " mute " +
                      std::to_string(static_cast<int>(c.mute)));
@@ -262,11 +262,10 @@ TEST_F(TransportTest, TransportButtonOfFindsOnlyTheTenButtons) {
     for (C b : {C::PlayButton, C::OpenButton, C::StopButton, C::AboutButton, C::VolumeUpButton,
                 C::MuteButton, C::VolumeDownButton, C::MinimizeButton, C::DownArrowButton,
                 C::CloseButton}) {
-        EXPECT_EQ(minnow::TransportButtonOf(app, t.windows.ControlHandle(Num(b))), b);
+        EXPECT_EQ(minnow::TransportButtonOf(app, t.windows.ControlHandle(b)), b);
     }
     for (C other : {C::TitleDisplay, C::VolumeMeter, C::SeekBar, C::VideoArea}) {
-        EXPECT_EQ(minnow::TransportButtonOf(app, t.windows.ControlHandle(Num(other))),
-                  std::nullopt);
+        EXPECT_EQ(minnow::TransportButtonOf(app, t.windows.ControlHandle(other)), std::nullopt);
     }
     EXPECT_EQ(minnow::TransportButtonOf(app, t.windows.WindowHandle(Transport)), std::nullopt);
     EXPECT_EQ(minnow::TransportButtonOf(app, 0), std::nullopt);

@@ -16,10 +16,10 @@ using minnow::Num;
 using minnow::SkinImage;
 using minnow::WindowId;
 
-inline constexpr int Video = Num(WindowId::VideoWindow);
-inline constexpr int Transport = Num(WindowId::TransportWindow);
-inline constexpr int VideoArea = Num(ControlId::VideoArea);
-inline constexpr int CloseButton = Num(ControlId::VideoCloseButton);
+inline constexpr auto Video = WindowId::VideoWindow;
+inline constexpr auto Transport = WindowId::TransportWindow;
+inline constexpr auto VideoArea = ControlId::VideoArea;
+inline constexpr auto CloseButton = ControlId::VideoCloseButton;
 inline constexpr int FramePicture = Num(SkinImage::FramePicture);
 
 class VideoFixture : public testing::Test {
@@ -43,9 +43,8 @@ class VideoFixture : public testing::Test {
     }
 
     // Hands the VideoWindow an event as the main loop does.
-    void Send(minnow::EventCode code, std::uint32_t wparam = 0) {
-        minnow::WindowEventsStep(app, platform::Event{Num(code), Video, 0, wparam});
-    }
+    void Send(minnow::EventCode code) { Send(fakes::EventOf(code, Video)); }
+    void Send(const platform::Event& event) { minnow::WindowEventsStep(app, event); }
     // Sizes the VideoWindow's client area as the platform would, then its size event.
     void Resize(int w, int h) {
         VideoWin().width = w, VideoWin().height = h;

@@ -26,7 +26,7 @@ class VideoWindow : public VideoFixture {
 
 TEST_F(VideoWindow, EveryEventFirstReadsTheClientSizeAndThePointer) {
     PointerAt(17, 9);
-    Send(EventCode::KeyDown, 13);
+    Send(fakes::KeyEventOf(Video, platform::Key::Other));
     EXPECT_EQ(app.video.width, 300);
     EXPECT_EQ(app.video.height, 300);
     EXPECT_EQ(app.video.pointerX, 17);
@@ -118,7 +118,7 @@ TEST_P(VideoWindowPress, TitleStripMovesAndBottomStripSizes) {
     const PressCase c = GetParam();
     VideoWin().width = c.w, VideoWin().height = c.h;
     PointerAt(c.x, c.y);
-    Send(EventCode::LButtonDown, 1);
+    Send(EventCode::LButtonDown);
     EXPECT_EQ(t.windows.systemMoves, c.moves);
     EXPECT_EQ(t.windows.systemResizes, c.sizes);
     EXPECT_EQ(t.windows.releaseCaptureCalls, c.moves + c.sizes);
@@ -138,11 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VideoWindow, WheelSetsTheVolumeEvenWithoutAMedium) {
     app.player.volume = 52;
-    Send(EventCode::MouseWheel, 120u << 16);
+    Send(fakes::WheelEventOf(Video, 1));
     EXPECT_EQ(app.player.volume, 56);
     EXPECT_EQ(t.media.volume, 56);
     EXPECT_EQ(t.media.balance, 0);
-    Send(EventCode::MouseWheel, 60u << 16);  // half a notch
+    Send(fakes::WheelEventOf(Video, 0));  // half a notch
     EXPECT_EQ(app.player.volume, 56);
 }
 
@@ -156,19 +156,20 @@ TEST_F(VideoWindow, OnlyTheSpaceBarPausesAndResumes) {
     t.media.Load("/media/clip.avi");
     t.media.Play(nullptr);
     app.player.playState = PlayState::Playing;
-    Send(EventCode::KeyDown, 13);
+    Send(fakes::KeyEventOf(Video, platform::Key::Other));
     EXPECT_EQ(app.player.playState, PlayState::Playing);
-    Send(EventCode::KeyDown, 32);
+    Send(fakes::KeyEventOf(Video, platform::Key::Space));
     EXPECT_EQ(app.player.playState, PlayState::Paused);
-    Send(EventCode::KeyDown, 32);
+    Send(fakes::KeyEventOf(Video, platform::Key::Space));
     EXPECT_EQ(app.player.playState, PlayState::Playing);
 }
 
 class VideoCloseButton : public VideoWindow {
   protected:
-    platform::HookResult Deliver(EventCode code, std::uint32_t wparam,
-                                 platform::Point at = {4, 4}) {
-        return minnow::VideoCloseButtonProc(app, platform::Message{Num(code), wparam, at});
+    // held: the primary button held as the message was made.
+    platform::HookResult Deliver(EventCode code, bool held, platform::Point at = {4, 4}) {
+        const platform::Message m{fakes::KindOf(code), platform::HeldButtons{held, false}, at};
+        return minnow::VideoCloseButtonProc(app, m);
     }
     void PointerOverButton(bool over) {
         const platform::Rect r = t.windows.ControlScreenRect(CloseButton);
@@ -186,14 +187,14 @@ TEST_F(VideoCloseButton, PictureStepShowsHoverOnlyWhenNotHeld) {
     minnow::VideoCloseButtonPictureStep(app);
     EXPECT_EQ(Picture(), Num(SkinImage::CloseHover));
 
-    EXPECT_EQ(Deliver(EventCode::LButtonDown, 1), platform::HookResult::PassOn);
+    EXPECT_EQ(Deliver(EventCode::LButtonDown, true), platform::HookResult::PassOn);
     EXPECT_TRUE(app.player.videoCloseButtonHeld);
     EXPECT_EQ(Picture(), Num(SkinImage::ClosePressed));
     minnow::VideoCloseButtonPictureStep(app);
     EXPECT_EQ(Picture(), Num(SkinImage::CloseNormal));
 
     // A move with the primary button held clears the flag.
-    EXPECT_EQ(Deliver(EventCode::MouseMove, 1), platform::HookResult::PassOn);
+    EXPECT_EQ(Deliver(EventCode::MouseMove, true), platform::HookResult::PassOn);
     EXPECT_FALSE(app.player.videoCloseButtonHeld);
     minnow::VideoCloseButtonPictureStep(app);
     EXPECT_EQ(Picture(), Num(SkinImage::CloseHover));
@@ -204,9 +205,9 @@ TEST_F(VideoCloseButton, ReleaseOnTheButtonStopsFreesAndHides) {
     t.media.Play(nullptr);
     app.player.playState = PlayState::Playing;
     VideoWin().visible = true;
-    Deliver(EventCode::LButtonDown, 1);
+    Deliver(EventCode::LButtonDown, true);
     t.media.log.clear();
-    EXPECT_EQ(Deliver(EventCode::LButtonUp, 0, {8, 8}), platform::HookResult::PassOn);
+    EXPECT_EQ(Deliver(EventCode::LButtonUp, false, {8, 8}), platform::HookResult::PassOn);
     EXPECT_FALSE(app.player.videoCloseButtonHeld);
     EXPECT_EQ(t.media.log, (std::vector<std::string>{"Stop", "Free"}));
     EXPECT_FALSE(t.media.loaded);
@@ -218,9 +219,9 @@ TEST_F(VideoCloseButton, ReleaseOnTheButtonStopsFreesAndHides) {
 TEST_F(VideoCloseButton, ReleaseAfterDraggingOffTheButtonKeepsTheMedium) {
     t.media.Load("/media/clip.avi");
     VideoWin().visible = true;
-    Deliver(EventCode::LButtonDown, 1);
+    Deliver(EventCode::LButtonDown, true);
     for (platform::Point off : {platform::Point{9, 4}, {4, 9}, {-1, 4}, {4, -1}}) {
-        EXPECT_EQ(Deliver(EventCode::LButtonUp, 0, off), platform::HookResult::PassOn);
+        EXPECT_EQ(Deliver(EventCode::LButtonUp, false, off), platform::HookResult::PassOn);
     }
     EXPECT_FALSE(app.player.videoCloseButtonHeld);
     EXPECT_TRUE(t.media.loaded);
@@ -228,8 +229,8 @@ TEST_F(VideoCloseButton, ReleaseAfterDraggingOffTheButtonKeepsTheMedium) {
 }
 
 TEST_F(VideoCloseButton, OtherMessagesWithoutTheButtonHeldLeaveTheFlag) {
-    Deliver(EventCode::LButtonDown, 1);
-    Deliver(EventCode::MouseMove, 0);
+    Deliver(EventCode::LButtonDown, true);
+    Deliver(EventCode::MouseMove, false);
     EXPECT_TRUE(app.player.videoCloseButtonHeld);
 }
 

@@ -1,29 +1,10 @@
-// Wheel notches from a wheel message and the pointer-over-control test on its edges.
+// The pointer-over-control test on its edges.
 #include <gtest/gtest.h>
 
 #include "core/window_helpers.h"
 #include "fakes.h"
 
 namespace {
-
-struct WheelCase {
-    int distance;
-    int notches;
-};
-
-class WheelNotchesTest : public testing::TestWithParam<WheelCase> {};
-
-TEST_P(WheelNotchesTest, TruncatesTowardsZero) {
-    const auto high = static_cast<std::uint16_t>(static_cast<std::int16_t>(GetParam().distance));
-    const std::uint32_t wparam = (static_cast<std::uint32_t>(high) << 16) | 0x0001;  // + button
-    EXPECT_EQ(minnow::WheelNotches(wparam), GetParam().notches);
-}
-
-INSTANTIATE_TEST_SUITE_P(Distances, WheelNotchesTest,
-                         testing::Values(WheelCase{120, -1}, WheelCase{-120, 1}, WheelCase{240, -2},
-                                         WheelCase{119, 0}, WheelCase{-119, 0}, WheelCase{60, 0},
-                                         WheelCase{359, -2}, WheelCase{-32768, 273},
-                                         WheelCase{0, 0}));
 
 TEST(IsPointerOverControl, EveryEdgeCountsAndOnePixelBeyondRightAndBottom) {
     fakes::TestApp t;

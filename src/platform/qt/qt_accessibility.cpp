@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
-#include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_image_control.h"
+#include "platform/qt/qt_seek_bar.h"
+#include "platform/qt/qt_top_window.h"
 
 namespace platform::qt {
 

@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_top_window.h"
 
 namespace platform::qt {
 

@@ -11,15 +11,16 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 
-#include "platform/event_codes.h"
+#include "platform/common/button_history.h"
+#include "platform/common/event_queue.h"
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_file_drops.h"
-#include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_image_control.h"
+#include "platform/qt/qt_seek_bar.h"
+#include "platform/qt/qt_top_window.h"
 #include "platform/window_layer_factory.h"
 #include "platform/x11/x11_input.h"
 
@@ -32,53 +33,16 @@ constexpr int DragLoopLimitMs = 120000;
 constexpr int DragFocusSettleMs = 500;
 // What WindowFromPoint answers for a point outside all of our windows.
 constexpr NativeHandle DesktopHandle = 1;
-// How long a press or release the caller has not yet been told of still counts.
-constexpr qint64 ButtonEdgeMs = 250;
-
-// The presses and releases on our windows, handed to the caller one at a time, in order, with
-// the place where each happened. A caller that looks every 10 ms misses a tap that is over
-// between two looks, and a release followed at once by the next press: the button would
-// seem held throughout, and the click lost. Older edges are forgotten: a press long past
-// must not turn into a click.
-class ButtonHistory final : public QObject {
+// Records the presses and releases on the layer's own windows in the button history. Only
+// those: a press that closes a dialog must not reach the window below it as a click.
+// Releases come where their press went.
+class ButtonWatch final : public QObject {
   public:
-    ButtonHistory() {
-        clock_.start();
+    explicit ButtonWatch(ButtonHistory& history) : history_(history) {
         if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     }
 
-    // The button's state for the caller: the oldest edge it has not been told of, else the
-    // state now. A change told from the state now is owed its event, dropped when it comes.
-    bool Next(Qt::MouseButton button, bool heldNow) {
-        Button& b = buttons_[button];
-        const qint64 now = clock_.elapsed();
-        Forget(b, now);
-        if (!b.edges.empty()) {
-            b.told = b.edges.front().down;
-            b.edges.pop_front();
-        } else if (heldNow != b.told) {
-            b.told = heldNow;
-            b.owed.push_back(Edge{heldNow, QPoint(), now});
-        }
-        return b.told;
-    }
-
-    // Where the oldest edge not yet told happened, if there is one.
-    std::optional<QPoint> PendingPlace() {
-        const qint64 now = clock_.elapsed();
-        std::optional<Edge> oldest;
-        for (auto& [button, b] : buttons_) {
-            Forget(b, now);
-            if (!b.edges.empty() && (!oldest || b.edges.front().at < oldest->at))
-                oldest = b.edges.front();
-        }
-        if (!oldest) return std::nullopt;
-        return oldest->place;
-    }
-
   protected:
-    // Only presses on the layer's own windows: one that closes a dialog must not reach the
-    // window below it as a click. Releases come where their press went.
     bool eventFilter(QObject* object, QEvent* event) override {
         const auto type = event->type();
         const bool down = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
@@ -86,52 +50,16 @@ class ButtonHistory final : public QObject {
         const auto* widget = qobject_cast<const QWidget*>(object);
         if (!widget || !dynamic_cast<const qt::TopWindow*>(widget->window())) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        Record(mouse->button(), down, mouse->globalPosition().toPoint());
+        const Qt::MouseButton button = mouse->button();
+        if (button != Qt::LeftButton && button != Qt::RightButton) return false;
+        const QPoint place = mouse->globalPosition().toPoint();
+        history_.Record(button == Qt::LeftButton ? MouseButton::Left : MouseButton::Right, down,
+                        Point{place.x(), place.y()});
         return false;
     }
 
   private:
-    struct Edge {
-        bool down = false;
-        QPoint place;
-        qint64 at = 0;
-    };
-    struct Button {
-        std::deque<Edge> edges;
-        std::deque<Edge> owed;  // changes told from the state now, before their events
-        bool told = false;      // what the caller was told last
-    };
-
-    void Record(Qt::MouseButton button, bool down, QPoint place) {
-        Button& b = buttons_[button];
-        const qint64 now = clock_.elapsed();
-        Forget(b, now);
-        // The caller has seen this one already. Events come in order: one of the other kind
-        // first means the owed ones never had an event of ours (a press elsewhere).
-        if (!b.owed.empty()) {
-            const bool match = b.owed.front().down == down;
-            if (match) {
-                b.owed.pop_front();
-                return;
-            }
-            b.owed.clear();
-        }
-        // The same edge again: a double click's press comes twice, and an event passed on to
-        // a parent widget is seen once more.
-        const bool last = b.edges.empty() ? b.told : b.edges.back().down;
-        if (down != last) b.edges.push_back(Edge{down, place, now});
-    }
-
-    static void Forget(Button& b, qint64 now) {
-        for (auto* list : {&b.edges, &b.owed}) {
-            while (!list->empty() && now - list->front().at > ButtonEdgeMs) list->pop_front();
-        }
-        // An edge that repeats what the caller was told adds nothing.
-        while (!b.edges.empty() && b.edges.front().down == b.told) b.edges.pop_front();
-    }
-
-    QElapsedTimer clock_;
-    std::map<Qt::MouseButton, Button> buttons_;
+    ButtonHistory& history_;
 };
 
 class QtWindowLayer final : public WindowLayer, public qt::EventSink {
@@ -145,23 +73,11 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     }
 
     // --- qt::EventSink ---
-    void Queue(const Event& event) override {
-        // Pointer moves and repeated control reports carry no data of their own: keep one.
-        if (!queue_.empty()) {
-            const Event& last = queue_.back();
-            const bool sameKind =
-                last.code == event.code && last.window == event.window && last.item == event.item;
-            if (sameKind && (event.code == events::MouseMove || event.code == events::Control)) {
-                queue_.back() = event;
-                return;
-            }
-        }
-        queue_.push_back(event);
-    }
+    void Queue(const Event& event) override { queue_.Push(event); }
 
     // --- windows ---
-    bool OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
-                    WindowStyle style) override {
+    bool OpenWindow(WindowNumber window, int x, int y, int width, int height,
+                    const std::string& title, WindowStyle style) override {
         if (windows_.count(window)) return false;
         auto* widget = new qt::TopWindow(window, style, pictures_, *this);
         widget->setWindowTitle(QString::fromStdString(title));
@@ -174,11 +90,11 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         return true;
     }
 
-    void SetBackground(int window, BrushId brush) override {
+    void SetBackground(WindowNumber window, BrushId brush) override {
         if (auto* w = Window(window)) w->SetBrush(brush);
     }
 
-    void FadeIn(int window, int ms) override {
+    void FadeIn(WindowNumber window, int ms) override {
         auto* w = Window(window);
         if (!w) return;
         w->setWindowOpacity(0.0);
@@ -193,17 +109,17 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         w->setWindowOpacity(1.0);
     }
 
-    void ShowWindow(int window) override {
+    void ShowWindow(WindowNumber window) override {
         if (auto* w = Window(window)) {
             if (w->isMinimized()) w->showNormal();
             w->show();
             if (w->Style() == WindowStyle::Tool) x11::SetSkipTaskbar(w->winId());
         }
     }
-    void HideWindow(int window) override {
+    void HideWindow(WindowNumber window) override {
         if (auto* w = Window(window)) w->hide();
     }
-    void MinimizeWindow(int window) override {
+    void MinimizeWindow(WindowNumber window) override {
         auto* w = Window(window);
         if (!w) return;
         // Restored by the window manager a moment ago, the toolkit may not know it yet and
@@ -211,27 +127,27 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->showMinimized();
     }
-    bool IsWindowVisible(int window) override {
+    bool IsWindowVisible(WindowNumber window) override {
         auto* w = Window(window);
         return w && w->isVisible();
     }
-    void SetClientGeometry(int window, int x, int y, int width, int height) override {
+    void SetClientGeometry(WindowNumber window, int x, int y, int width, int height) override {
         if (auto* w = Window(window)) w->setGeometry(x, y, width, height);
     }
-    Size ClientSize(int window) override {
+    Size ClientSize(WindowNumber window) override {
         auto* w = Window(window);
         return w ? Size{w->width(), w->height()} : Size{};
     }
-    Rect WindowRect(int window) override {
+    Rect WindowRect(WindowNumber window) override {
         auto* w = Window(window);
         if (!w) return {};
         const QRect g = w->frameGeometry();
         return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
     }
-    void RedrawWindow(int window) override {
+    void RedrawWindow(WindowNumber window) override {
         if (auto* w = Window(window)) w->repaint();
     }
-    void CloseWindow(int window) override {
+    void CloseWindow(WindowNumber window) override {
         auto it = windows_.find(window);
         if (it == windows_.end()) return;
         for (auto c = controls_.begin(); c != controls_.end();) {
@@ -242,27 +158,31 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         it->second->deleteLater();
         windows_.erase(it);
     }
-    void SetWindowHook(int window, MessageHook hook) override {
+    void SetWindowHook(WindowNumber window, MessageHook hook) override {
         if (auto* w = Window(window)) w->SetHook(std::move(hook));
     }
-    void RegisterAltEnter(int window, int item) override {
+    void RegisterAltEnter(WindowNumber window, MenuItem item) override {
         auto* w = Window(window);
         if (!w) return;
         for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
             auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), w);
             shortcut->setContext(Qt::WindowShortcut);
             QObject::connect(shortcut, &QShortcut::activated, [this, window, item] {
-                Queue(Event{events::Menu, window, item, 0});
+                Event e;
+                e.kind = EventKind::Menu;
+                e.window = window;
+                e.menuItem = item;
+                Queue(e);
             });
         }
     }
-    void StartSystemMove(int window) override { RunDragLoop(window, false); }
-    void StartSystemResize(int window) override { RunDragLoop(window, true); }
-    NativeHandle WindowHandle(int window) override {
+    void StartSystemMove(WindowNumber window) override { RunDragLoop(window, false); }
+    void StartSystemResize(WindowNumber window) override { RunDragLoop(window, true); }
+    NativeHandle WindowHandle(WindowNumber window) override {
         auto* w = Window(window);
         return w ? static_cast<NativeHandle>(w->winId()) : 0;
     }
-    void SetFullScreenState(int window, FullScreenState state) override {
+    void SetFullScreenState(WindowNumber window, FullScreenState state) override {
         auto* w = Window(window);
         if (!w) return;
         const bool on = state == FullScreenState::On;
@@ -271,8 +191,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     }
 
     // --- controls ---
-    void CreateImageControl(int window, int control, int x, int y, int width, int height,
-                            PictureNumber picture) override {
+    void CreateImageControl(WindowNumber window, ControlNumber control, int x, int y, int width,
+                            int height, PictureNumber picture) override {
         auto* owner = Window(window);
         if (!owner || controls_.count(control)) return;
         auto* widget = new qt::ImageControl(control, *owner, pictures_, *this);
@@ -281,11 +201,11 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         widget->show();
         controls_[control] = Control{window, widget, widget, nullptr};
     }
-    void SetControlPicture(int control, PictureNumber picture) override {
+    void SetControlPicture(ControlNumber control, PictureNumber picture) override {
         if (auto* image = Image(control)) image->SetPicture(picture);
     }
-    void CreateSeekBar(int window, int control, int x, int y, int width, int height,
-                       const SeekBarBrushes& brushes) override {
+    void CreateSeekBar(WindowNumber window, ControlNumber control, int x, int y, int width,
+                       int height, const SeekBarBrushes& brushes) override {
         auto* owner = Window(window);
         if (!owner || controls_.count(control)) return;
         auto* widget = new qt::SeekBar(control, pictures_, brushes, *this, *owner);
@@ -294,48 +214,48 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         widget->show();
         controls_[control] = Control{window, widget, nullptr, widget};
     }
-    void SetSeekBarRange(int control, int minimum, int maximum) override {
+    void SetSeekBarRange(ControlNumber control, int minimum, int maximum) override {
         if (auto* bar = Bar(control)) bar->SetRange(minimum, maximum);
     }
-    void SetSeekBarPosition(int control, int position) override {
+    void SetSeekBarPosition(ControlNumber control, int position) override {
         if (auto* bar = Bar(control)) bar->SetPosition(position);
     }
-    int SeekBarPosition(int control) override {
+    int SeekBarPosition(ControlNumber control) override {
         auto* bar = Bar(control);
         return bar ? bar->Position() : 0;
     }
-    void ShowControl(int control, Visibility visibility) override {
+    void ShowControl(ControlNumber control, Visibility visibility) override {
         if (auto* w = Widget(control)) w->setVisible(visibility == Visibility::Shown);
     }
-    void MoveControl(int control, int x, int y, int width, int height) override {
+    void MoveControl(ControlNumber control, int x, int y, int width, int height) override {
         if (auto* w = Widget(control)) w->setGeometry(x, y, width, height);
     }
-    bool ControlExists(int control) override { return Widget(control) != nullptr; }
-    Rect ControlScreenRect(int control) override {
+    bool ControlExists(ControlNumber control) override { return Widget(control) != nullptr; }
+    Rect ControlScreenRect(ControlNumber control) override {
         auto* w = Widget(control);
         if (!w) return {};
         const QPoint origin = w->mapToGlobal(QPoint(0, 0));
         return Rect{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
     }
-    Size ControlSize(int control) override {
+    Size ControlSize(ControlNumber control) override {
         auto* w = Widget(control);
         return w ? Size{w->width(), w->height()} : Size{};
     }
-    NativeHandle ControlHandle(int control) override {
+    NativeHandle ControlHandle(ControlNumber control) override {
         return reinterpret_cast<NativeHandle>(Widget(control));
     }
-    int FocusedControl() override {
+    ControlNumber FocusedControl() override {
         QWidget* focus = QApplication::focusWidget();
         for (const auto& [number, control] : controls_) {
             if (control.widget == focus) return number;
         }
-        return -1;
+        return NoControl;
     }
-    void SetControlHook(int control, MessageHook hook) override {
+    void SetControlHook(ControlNumber control, MessageHook hook) override {
         if (auto* image = Image(control)) image->SetHook(std::move(hook));
     }
-    VideoOutput* VideoOutputOf(int control) override { return Image(control); }
-    void RepaintControl(int control) override {
+    VideoOutput* VideoOutputOf(ControlNumber control) override { return Image(control); }
+    void RepaintControl(ControlNumber control) override {
         if (auto* image = Image(control)) {
             image->RepaintIfNewFrame();
         } else if (auto* w = Widget(control)) {
@@ -345,12 +265,12 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
 
     // --- events ---
     Event FetchEvent() override {
-        if (queue_.empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-        return Pop();
+        if (queue_.Empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return queue_.Pop();
     }
 
     // --- pointer and input ---
-    Point PointerInClient(int window) override {
+    Point PointerInClient(WindowNumber window) override {
         auto* w = Window(window);
         if (!w || !w->isVisible()) return Point{-1, -1};
         const Point screen = LivePointer();
@@ -363,8 +283,8 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     // Where the press or release that IsButtonDown tells next happened, while one is
     // pending; else where the pointer is now.
     Point CursorPos() override {
-        if (auto place = buttons_.PendingPlace()) return Point{place->x(), place->y()};
-        return LivePointer();
+        Point place;
+        return buttons_.PendingPlace(place) ? place : LivePointer();
     }
     Point LivePointer() {
         if (auto p = x11::PointerPosition()) return *p;
@@ -403,7 +323,7 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     // pending.
     bool IsButtonDown(MouseButton button) override {
         const bool logicalLeft = (button == MouseButton::Left) != ButtonsSwapped();
-        return buttons_.Next(logicalLeft ? Qt::LeftButton : Qt::RightButton, HeldNow(button));
+        return buttons_.Next(logicalLeft ? MouseButton::Left : MouseButton::Right, HeldNow(button));
     }
     bool HeldNow(MouseButton button) {
         if (auto down = x11::PhysicalButtonDown(static_cast<int>(button))) return *down;
@@ -431,18 +351,19 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
             if (window->cursor().shape() != qtShape) window->setCursor(qtShape);
         }
     }
-    void StartTimer(int window, int id, int periodMs, std::function<void()> callback) override {
+    void StartTimer(WindowNumber window, TimerId id, int periodMs,
+                    std::function<void()> callback) override {
         auto* w = Window(window);
         if (!w) return;
         auto* timer = new QTimer(w);
-        timer->setObjectName(QString("timer-%1").arg(id));
+        timer->setObjectName(QString("timer-%1").arg(id.value));
         QObject::connect(timer, &QTimer::timeout, std::move(callback));
         timer->start(periodMs);
     }
 
     // --- desktop integration ---
     std::string TakeDroppedFile() override { return drops_.Take(); }
-    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+    void DescribeControl(ControlNumber control, AccessibleRole role, const std::string& name,
                          const std::string& description) override {
         auto* w = Widget(control);
         if (!w) return;
@@ -462,39 +383,32 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         std::string name, description;
     };
     struct Control {
-        int owner = -1;
+        WindowNumber owner{-1};
         QWidget* widget = nullptr;
         qt::ImageControl* image = nullptr;
         qt::SeekBar* bar = nullptr;
     };
 
-    Event Pop() {
-        if (queue_.empty()) return {};
-        Event e = queue_.front();
-        queue_.pop_front();
-        return e;
-    }
-
-    qt::TopWindow* Window(int number) {
+    qt::TopWindow* Window(WindowNumber number) {
         auto it = windows_.find(number);
         return it == windows_.end() ? nullptr : it->second;
     }
-    QWidget* Widget(int number) {
+    QWidget* Widget(ControlNumber number) {
         auto it = controls_.find(number);
         return it == controls_.end() ? nullptr : it->second.widget;
     }
-    qt::ImageControl* Image(int number) {
+    qt::ImageControl* Image(ControlNumber number) {
         auto it = controls_.find(number);
         return it == controls_.end() ? nullptr : it->second.image;
     }
-    qt::SeekBar* Bar(int number) {
+    qt::SeekBar* Bar(ControlNumber number) {
         auto it = controls_.find(number);
         return it == controls_.end() ? nullptr : it->second.bar;
     }
 
     // The window manager's move or size loop, held until the button goes up, as the
     // caller expects; a loop of our own where the window manager refuses.
-    void RunDragLoop(int window, bool resize) {
+    void RunDragLoop(WindowNumber window, bool resize) {
         auto* w = Window(window);
         if (!w || !w->windowHandle()) return;
         // A tap is over before its press is read: the window manager, asked now, would
@@ -543,12 +457,13 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
     }
 
     PictureStore& pictures_;
-    std::map<int, qt::TopWindow*> windows_;
-    std::map<int, Control> controls_;
-    std::deque<Event> queue_;
+    std::map<WindowNumber, qt::TopWindow*> windows_;
+    std::map<ControlNumber, Control> controls_;
+    EventQueue queue_;
     ButtonHistory buttons_;
+    ButtonWatch buttonWatch_{buttons_};
     qt::FileDrops drops_;
-    std::map<int, Description> descriptions_;
+    std::map<ControlNumber, Description> descriptions_;
     bool injectedLeftDown_ = false;
 };
 

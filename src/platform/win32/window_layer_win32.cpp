@@ -11,19 +11,20 @@
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
-#include <array>
-#include <deque>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
-#include "platform/event_codes.h"
+#include "platform/common/button_history.h"
+#include "platform/common/event_queue.h"
 #include "platform/media_engine.h"
-#include "platform/win32/modal_state.h"
+#include "platform/win32/message_translation.h"
 #include "platform/win32/native_objects.h"
-#include "platform/win32/video_host.h"
+#include "platform/win32/seek_bar_drawing.h"
+#include "platform/win32/shell_drops.h"
+#include "platform/win32/subclassing.h"
+#include "platform/win32/tooltips.h"
+#include "platform/win32/video_surface.h"
 #include "platform/win32/wide_text.h"
 #include "platform/window_layer_factory.h"
 
@@ -31,171 +32,10 @@ namespace platform {
 
 namespace {
 
-constexpr wchar_t OldProcProperty[] = L"OldProc";
-// How long a press or release the caller has not yet been told of still counts.
-constexpr DWORD ButtonEdgeMs = 250;
-constexpr int TickLength = 2;
-
-WNDPROC OldProcOf(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetPropW(hwnd, OldProcProperty)); }
-
-// Replaces the window's procedure, keeping the replaced one in "OldProc".
-void Subclass(HWND hwnd, WNDPROC proc) {
-    const auto old = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-    SetPropW(hwnd, OldProcProperty, reinterpret_cast<HANDLE>(old));
-}
-
-// Hands the message to the replaced procedure; the property goes with the window.
-LRESULT PassOn(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    WNDPROC old = OldProcOf(hwnd);
-    if (message == WM_NCDESTROY) RemovePropW(hwnd, OldProcProperty);
-    return old ? CallWindowProcW(old, hwnd, message, wparam, lparam)
-               : DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-// A surface for the media engine inside an image control: the latest frame, scaled into the
-// placement, black around it. DirectShow's renderer window goes inside the control instead.
-class VideoSurface final : public VideoOutput, public win32::VideoHost {
-  public:
-    explicit VideoSurface(HWND hwnd) : hwnd_(hwnd) {}
-    HWND VideoOwner() const override { return hwnd_; }
-
-    void PresentFrame(std::shared_ptr<const VideoFrame> frame) override {
-        std::lock_guard lock(mutex_);
-        pending_ = std::move(frame);
-        arrived_ = true;
-    }
-    void ClearFrame() override {
-        std::lock_guard lock(mutex_);
-        pending_.reset();
-        arrived_ = true;
-    }
-    void SetPlacement(int x, int y, int width, int height) override {
-        placement_ = RECT{x, y, x + width, y + height};
-        placementSet_ = true;
-        InvalidateRect(hwnd_, nullptr, FALSE);
-    }
-    // Takes a frame that arrived since the last call; false when none did.
-    bool TakeNewFrame() {
-        std::lock_guard lock(mutex_);
-        if (!arrived_) return false;
-        arrived_ = false;
-        shown_ = std::move(pending_);
-        return true;
-    }
-    bool HasFrame() const { return shown_ != nullptr; }
-
-    void Paint(HDC dc, const RECT& client) {
-        const RECT target = placementSet_ ? placement_ : client;
-        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        if (!EqualRect(&target, &client)) FillRect(dc, &client, black);
-        const VideoFrame& f = *shown_;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = f.stride / 4;
-        info.bmiHeader.biHeight = -f.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc, target.left, target.top, target.right - target.left,
-                      target.bottom - target.top, 0, 0, f.width, f.height, f.pixels, &info,
-                      DIB_RGB_COLORS, SRCCOPY);
-    }
-
-  private:
-    HWND hwnd_;
-    std::mutex mutex_;
-    std::shared_ptr<const VideoFrame> pending_;
-    bool arrived_ = false;
-    std::shared_ptr<const VideoFrame> shown_;
-    RECT placement_{};
-    bool placementSet_ = false;
-};
-
-// The presses and releases on our windows, handed to the caller one at a time, in order, with
-// the place where each happened. A caller that looks every 10 ms misses a tap that is over
-// between two looks, and a release followed at once by the next press: the button would
-// seem held throughout, and the click lost. Older edges are forgotten: a press long past
-// must not turn into a click.
-class ButtonHistory {
-  public:
-    // The button's state for the caller: the oldest edge it has not been told of, else the
-    // state now. A change told from the state now is owed its message, dropped when it comes.
-    bool Next(bool left, bool heldNow) {
-        Button& b = left ? left_ : right_;
-        const DWORD now = GetTickCount();
-        Forget(b, now);
-        if (!b.edges.empty()) {
-            b.told = b.edges.front().down;
-            b.edges.pop_front();
-        } else if (heldNow != b.told) {
-            b.told = heldNow;
-            b.owed.push_back(Edge{heldNow, POINT{}, now});
-        }
-        return b.told;
-    }
-
-    // Where the oldest edge not yet told happened, if there is one.
-    std::optional<POINT> PendingPlace() {
-        const DWORD now = GetTickCount();
-        std::optional<Edge> oldest;
-        for (Button* b : {&left_, &right_}) {
-            Forget(*b, now);
-            if (!b->edges.empty() && (!oldest || now - b->edges.front().at > now - oldest->at))
-                oldest = b->edges.front();
-        }
-        if (!oldest) return std::nullopt;
-        return oldest->place;
-    }
-
-    void Record(bool left, bool down, POINT place) {
-        Button& b = left ? left_ : right_;
-        const DWORD now = GetTickCount();
-        Forget(b, now);
-        // The caller has seen this one already. Messages come in order: one of the other
-        // kind first means the owed ones never had a message of ours (a press elsewhere).
-        if (!b.owed.empty()) {
-            if (b.owed.front().down == down) {
-                b.owed.pop_front();
-                return;
-            }
-            b.owed.clear();
-        }
-        // The same edge again (a double click's second press) adds nothing.
-        const bool last = b.edges.empty() ? b.told : b.edges.back().down;
-        if (down != last) b.edges.push_back(Edge{down, place, now});
-    }
-
-  private:
-    struct Edge {
-        bool down = false;
-        POINT place{};
-        DWORD at = 0;
-    };
-    struct Button {
-        std::deque<Edge> edges;
-        std::deque<Edge> owed;  // changes told from the state now, before their messages
-        bool told = false;      // what the caller was told last
-    };
-
-    static void Forget(Button& b, DWORD now) {
-        for (auto* list : {&b.edges, &b.owed}) {
-            while (!list->empty() && now - list->front().at > ButtonEdgeMs) list->pop_front();
-        }
-        // An edge that repeats what the caller was told adds nothing.
-        while (!b.edges.empty() && b.edges.front().down == b.told) b.edges.pop_front();
-    }
-
-    Button left_;
-    Button right_;
-};
-
 enum class ControlKind { Image, SeekBar };
 
 struct TopWindow {
-    int number = -1;
+    WindowNumber number{-1};
     HWND hwnd = nullptr;
     std::wstring className;
     HACCEL accelerator = nullptr;
@@ -204,8 +44,8 @@ struct TopWindow {
 };
 
 struct Control {
-    int number = -1;
-    int owner = -1;
+    ControlNumber number{-1};
+    WindowNumber owner{-1};
     HWND hwnd = nullptr;
     ControlKind kind = ControlKind::Image;
     // Image controls: the picture shown and the picture's serial when it was set.
@@ -215,7 +55,7 @@ struct Control {
     bool pressed = false;
     bool dragged = false;
     POINT pressPoint{};
-    std::unique_ptr<VideoSurface> video;
+    std::unique_ptr<win32::VideoSurface> video;
     // The seek bar's brushes.
     SeekBarBrushes brushes;
     // What assistive technology is told, as last set.
@@ -240,13 +80,13 @@ class Win32WindowLayer final : public WindowLayer {
     }
 
     // --- windows -------------------------------------------------------------------------
-    bool OpenWindow(int window, int x, int y, int width, int height, const std::string& title,
-                    WindowStyle style) override {
+    bool OpenWindow(WindowNumber window, int x, int y, int width, int height,
+                    const std::string& title, WindowStyle style) override {
         if (windows_.count(window)) return false;
         HINSTANCE instance = GetModuleHandleW(nullptr);
         TopWindow entry;
         entry.number = window;
-        entry.className = L"MinnowWindow" + std::to_wstring(window);
+        entry.className = L"MinnowWindow" + std::to_wstring(window.value);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_DBLCLKS;  // the main loop reacts to double clicks
@@ -269,7 +109,7 @@ class Win32WindowLayer final : public WindowLayer {
         return true;
     }
 
-    void SetBackground(int window, BrushId brush) override {
+    void SetBackground(WindowNumber window, BrushId brush) override {
         TopWindow* w = Window(window);
         if (!w) return;
         const auto* native =
@@ -279,7 +119,7 @@ class Win32WindowLayer final : public WindowLayer {
         ::RedrawWindow(w->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 
-    void FadeIn(int window, int ms) override {
+    void FadeIn(WindowNumber window, int ms) override {
         TopWindow* w = Window(window);
         if (!w) return;
         if (!AnimateWindow(w->hwnd, static_cast<DWORD>(ms), AW_BLEND))
@@ -287,43 +127,43 @@ class Win32WindowLayer final : public WindowLayer {
         UpdateWindow(w->hwnd);
     }
 
-    void ShowWindow(int window) override {
+    void ShowWindow(WindowNumber window) override {
         TopWindow* w = Window(window);
         if (!w) return;
         ::ShowWindow(w->hwnd, IsIconic(w->hwnd) ? SW_RESTORE : SW_SHOW);
     }
-    void HideWindow(int window) override {
+    void HideWindow(WindowNumber window) override {
         if (TopWindow* w = Window(window)) ::ShowWindow(w->hwnd, SW_HIDE);
     }
-    void MinimizeWindow(int window) override {
+    void MinimizeWindow(WindowNumber window) override {
         if (TopWindow* w = Window(window)) ::ShowWindow(w->hwnd, SW_SHOWMINIMIZED);
     }
-    bool IsWindowVisible(int window) override {
+    bool IsWindowVisible(WindowNumber window) override {
         TopWindow* w = Window(window);
         return w && ::IsWindowVisible(w->hwnd);
     }
-    void SetClientGeometry(int window, int x, int y, int width, int height) override {
+    void SetClientGeometry(WindowNumber window, int x, int y, int width, int height) override {
         if (TopWindow* w = Window(window))
             SetWindowPos(w->hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    Size ClientSize(int window) override {
+    Size ClientSize(WindowNumber window) override {
         TopWindow* w = Window(window);
         RECT r{};
         if (!w || !GetClientRect(w->hwnd, &r)) return {};
         return {r.right - r.left, r.bottom - r.top};
     }
-    Rect WindowRect(int window) override {
+    Rect WindowRect(WindowNumber window) override {
         TopWindow* w = Window(window);
         RECT r{};
         if (!w || !GetWindowRect(w->hwnd, &r)) return {};
         return {r.left, r.top, r.right, r.bottom};
     }
-    void RedrawWindow(int window) override {
+    void RedrawWindow(WindowNumber window) override {
         if (TopWindow* w = Window(window))
             ::RedrawWindow(w->hwnd, nullptr, nullptr,
                            RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
-    void CloseWindow(int window) override {
+    void CloseWindow(WindowNumber window) override {
         auto it = windows_.find(window);
         if (it == windows_.end()) return;
         for (auto c = controls_.begin(); c != controls_.end();) {
@@ -340,43 +180,43 @@ class Win32WindowLayer final : public WindowLayer {
         windows_.erase(it);
         DestroyWindow(hwnd);  // its controls go with it
     }
-    void SetWindowHook(int window, MessageHook hook) override {
+    void SetWindowHook(WindowNumber window, MessageHook hook) override {
         TopWindow* w = Window(window);
         if (!w) return;
         const bool first = !w->hook;
         w->hook = std::move(hook);
-        if (first) Subclass(w->hwnd, &Win32WindowLayer::HookedWindowProc);
+        if (first) win32::Subclass(w->hwnd, &Win32WindowLayer::HookedWindowProc);
     }
-    void RegisterAltEnter(int window, int item) override {
+    void RegisterAltEnter(WindowNumber window, MenuItem item) override {
         TopWindow* w = Window(window);
         if (!w) return;
-        ACCEL accel{FALT | FVIRTKEY, VK_RETURN, static_cast<WORD>(item)};
+        ACCEL accel{FALT | FVIRTKEY, VK_RETURN, static_cast<WORD>(item.value)};
         if (w->accelerator) DestroyAcceleratorTable(w->accelerator);
         w->accelerator = CreateAcceleratorTableW(&accel, 1);
     }
     // The system's move or size loop: a non-client press on the caption or the bottom-right
     // corner, which returns when the button is released.
-    void StartSystemMove(int window) override { RunSizeMove(window, HTCAPTION); }
-    void StartSystemResize(int window) override { RunSizeMove(window, HTBOTTOMRIGHT); }
-    NativeHandle WindowHandle(int window) override {
+    void StartSystemMove(WindowNumber window) override { RunSizeMove(window, HTCAPTION); }
+    void StartSystemResize(WindowNumber window) override { RunSizeMove(window, HTBOTTOMRIGHT); }
+    NativeHandle WindowHandle(WindowNumber window) override {
         TopWindow* w = Window(window);
         return w ? reinterpret_cast<NativeHandle>(w->hwnd) : 0;
     }
-    void SetFullScreenState(int window, FullScreenState state) override {
+    void SetFullScreenState(WindowNumber window, FullScreenState state) override {
         if (TopWindow* w = Window(window))
             SetWindowPos(w->hwnd, state == FullScreenState::On ? HWND_TOPMOST : HWND_NOTOPMOST, 0,
                          0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
     // --- controls ------------------------------------------------------------------------
-    void CreateImageControl(int window, int control, int x, int y, int width, int height,
-                            PictureNumber picture) override {
+    void CreateImageControl(WindowNumber window, ControlNumber control, int x, int y, int width,
+                            int height, PictureNumber picture) override {
         TopWindow* w = Window(window);
         if (!w || controls_.count(control)) return;
-        HWND hwnd =
-            CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x,
-                            y, width, height, w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control)),
-                            GetModuleHandleW(nullptr), nullptr);
+        HWND hwnd = CreateWindowExW(
+            0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x, y, width,
+            height, w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control.value)),
+            GetModuleHandleW(nullptr), nullptr);
         if (!hwnd) return;
         Control entry;
         entry.number = control;
@@ -385,11 +225,11 @@ class Win32WindowLayer final : public WindowLayer {
         entry.kind = ControlKind::Image;
         controls_.emplace(control, std::move(entry));
         controlNumbers_[hwnd] = control;
-        Subclass(hwnd, &Win32WindowLayer::ImageControlProc);
+        win32::Subclass(hwnd, &Win32WindowLayer::ImageControlProc);
         if (picture != NoPicture) SetControlPicture(control, picture);
     }
 
-    void SetControlPicture(int control, PictureNumber picture) override {
+    void SetControlPicture(ControlNumber control, PictureNumber picture) override {
         Control* c = Image(control);
         if (!c) return;
         const auto* native =
@@ -409,14 +249,14 @@ class Win32WindowLayer final : public WindowLayer {
         UpdateWindow(c->hwnd);
     }
 
-    void CreateSeekBar(int window, int control, int x, int y, int width, int height,
-                       const SeekBarBrushes& brushes) override {
+    void CreateSeekBar(WindowNumber window, ControlNumber control, int x, int y, int width,
+                       int height, const SeekBarBrushes& brushes) override {
         TopWindow* w = Window(window);
         if (!w || controls_.count(control)) return;
         // Horizontal, tick marks at the lower edge (at the two ends of the range only).
         HWND hwnd = CreateWindowExW(
             0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM, x,
-            y, width, height, w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control)),
+            y, width, height, w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control.value)),
             GetModuleHandleW(nullptr), nullptr);
         if (!hwnd) return;
         Control entry;
@@ -427,61 +267,61 @@ class Win32WindowLayer final : public WindowLayer {
         entry.brushes = brushes;
         controls_.emplace(control, std::move(entry));
         controlNumbers_[hwnd] = control;
-        Subclass(hwnd, &Win32WindowLayer::SeekBarProc);
+        win32::Subclass(hwnd, &Win32WindowLayer::SeekBarProc);
         SetSeekBarRange(control, 1, 10);
     }
-    void SetSeekBarRange(int control, int minimum, int maximum) override {
+    void SetSeekBarRange(ControlNumber control, int minimum, int maximum) override {
         if (Control* c = Bar(control)) {
             SendMessageW(c->hwnd, TBM_SETRANGEMIN, FALSE, minimum);
             SendMessageW(c->hwnd, TBM_SETRANGEMAX, TRUE, maximum);
         }
     }
-    void SetSeekBarPosition(int control, int position) override {
+    void SetSeekBarPosition(ControlNumber control, int position) override {
         // Raises no notification: only the user's changes do.
         if (Control* c = Bar(control)) SendMessageW(c->hwnd, TBM_SETPOS, TRUE, position);
     }
-    int SeekBarPosition(int control) override {
+    int SeekBarPosition(ControlNumber control) override {
         Control* c = Bar(control);
         return c ? static_cast<int>(SendMessageW(c->hwnd, TBM_GETPOS, 0, 0)) : 0;
     }
-    void ShowControl(int control, Visibility visibility) override {
+    void ShowControl(ControlNumber control, Visibility visibility) override {
         if (Control* c = Find(control))
             ::ShowWindow(c->hwnd, visibility == Visibility::Shown ? SW_SHOWNA : SW_HIDE);
     }
-    void MoveControl(int control, int x, int y, int width, int height) override {
+    void MoveControl(ControlNumber control, int x, int y, int width, int height) override {
         if (Control* c = Find(control)) MoveWindow(c->hwnd, x, y, width, height, TRUE);
     }
-    bool ControlExists(int control) override { return Find(control) != nullptr; }
-    Rect ControlScreenRect(int control) override {
+    bool ControlExists(ControlNumber control) override { return Find(control) != nullptr; }
+    Rect ControlScreenRect(ControlNumber control) override {
         Control* c = Find(control);
         RECT r{};
         if (!c || !GetWindowRect(c->hwnd, &r)) return {};
         return {r.left, r.top, r.right, r.bottom};
     }
-    Size ControlSize(int control) override {
+    Size ControlSize(ControlNumber control) override {
         Control* c = Find(control);
         RECT r{};
         if (!c || !GetClientRect(c->hwnd, &r)) return {};
         return {r.right - r.left, r.bottom - r.top};
     }
-    NativeHandle ControlHandle(int control) override {
+    NativeHandle ControlHandle(ControlNumber control) override {
         Control* c = Find(control);
         return c ? reinterpret_cast<NativeHandle>(c->hwnd) : 0;
     }
-    int FocusedControl() override {
+    ControlNumber FocusedControl() override {
         auto it = controlNumbers_.find(GetFocus());
-        return it == controlNumbers_.end() ? -1 : it->second;
+        return it == controlNumbers_.end() ? NoControl : it->second;
     }
-    void SetControlHook(int control, MessageHook hook) override {
+    void SetControlHook(ControlNumber control, MessageHook hook) override {
         if (Control* c = Image(control)) c->hook = std::move(hook);
     }
-    VideoOutput* VideoOutputOf(int control) override {
+    VideoOutput* VideoOutputOf(ControlNumber control) override {
         Control* c = Image(control);
         if (!c) return nullptr;
-        if (!c->video) c->video = std::make_unique<VideoSurface>(c->hwnd);
+        if (!c->video) c->video = std::make_unique<win32::VideoSurface>(c->hwnd);
         return c->video.get();
     }
-    void RepaintControl(int control) override {
+    void RepaintControl(ControlNumber control) override {
         Control* c = Find(control);
         if (!c) return;
         if (c->kind == ControlKind::Image) {
@@ -497,7 +337,7 @@ class Win32WindowLayer final : public WindowLayer {
     // --- events --------------------------------------------------------------------------
     Event FetchEvent() override {
         MSG msg;
-        while (queue_.empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (queue_.Empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;
             RecordButton(msg);
             HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
@@ -506,14 +346,11 @@ class Win32WindowLayer final : public WindowLayer {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (queue_.empty()) return {};
-        Event e = queue_.front();
-        queue_.pop_front();
-        return e;
+        return queue_.Pop();
     }
 
     // --- pointer and input ---------------------------------------------------------------
-    Point PointerInClient(int window) override {
+    Point PointerInClient(WindowNumber window) override {
         TopWindow* w = Window(window);
         if (!w || !::IsWindowVisible(w->hwnd)) return {-1, -1};
         POINT p{};
@@ -526,7 +363,8 @@ class Win32WindowLayer final : public WindowLayer {
     // Where the press or release that IsButtonDown tells next happened, while one is
     // pending; else where the pointer is now.
     Point CursorPos() override {
-        if (auto place = buttons_.PendingPlace()) return {place->x, place->y};
+        Point place;
+        if (buttons_.PendingPlace(place)) return place;
         POINT p{};
         GetCursorPos(&p);
         return {p.x, p.y};
@@ -542,7 +380,7 @@ class Win32WindowLayer final : public WindowLayer {
     // pending.
     bool IsButtonDown(MouseButton button) override {
         const bool logicalLeft = (button == MouseButton::Left) != ButtonsSwapped();
-        return buttons_.Next(logicalLeft, HeldNow(button));
+        return buttons_.Next(logicalLeft ? MouseButton::Left : MouseButton::Right, HeldNow(button));
     }
     void InjectLeftButton(ButtonMotion motion) override {
         mouse_event(motion == ButtonMotion::Press ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP, 0, 0,
@@ -562,11 +400,12 @@ class Win32WindowLayer final : public WindowLayer {
                 break;
         }
     }
-    void StartTimer(int window, int id, int periodMs, std::function<void()> callback) override {
+    void StartTimer(WindowNumber window, TimerId id, int periodMs,
+                    std::function<void()> callback) override {
         TopWindow* w = Window(window);
         if (!w) return;
-        timers_[{w->hwnd, static_cast<UINT_PTR>(id)}] = std::move(callback);
-        SetTimer(w->hwnd, static_cast<UINT_PTR>(id), static_cast<UINT>(periodMs),
+        timers_[{w->hwnd, static_cast<UINT_PTR>(id.value)}] = std::move(callback);
+        SetTimer(w->hwnd, static_cast<UINT_PTR>(id.value), static_cast<UINT>(periodMs),
                  &Win32WindowLayer::TimerProc);
     }
 
@@ -576,7 +415,7 @@ class Win32WindowLayer final : public WindowLayer {
     // Buttons show their names as tooltips (a tooltip answers hit tests as transparent, so
     // WindowFromPoint looks through it); the seek bar's name is its window text, which the
     // system's accessibility reads. Picture controls carry no text of their own.
-    void DescribeControl(int control, AccessibleRole role, const std::string& name,
+    void DescribeControl(ControlNumber control, AccessibleRole role, const std::string& name,
                          const std::string& description) override {
         Control* c = Find(control);
         if (!c) return;
@@ -608,22 +447,19 @@ class Win32WindowLayer final : public WindowLayer {
     // reach the window's own procedure, but is queued all the same.
     static LRESULT CALLBACK HookedWindowProc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-        if (layer && IsHookedMouseMessage(message)) {
+        if (layer && win32::IsHookedMouseMessage(message)) {
             TopWindow* w = layer->WindowOf(hwnd);
             if (w && w->hook) {
                 MessageHook hook = w->hook;  // the hook may run a modal loop
-                const int number = w->number;
-                const Message m{static_cast<int>(message), static_cast<std::uint32_t>(wparam),
-                                Point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}};
-                if (hook(m) == HookResult::Consumed) {
+                const WindowNumber number = w->number;
+                if (hook(win32::MessageOf(message, wparam, lparam)) == HookResult::Consumed) {
                     if (message != WM_LBUTTONUP)
-                        layer->Queue({static_cast<int>(message), number, 0,
-                                      static_cast<std::uint32_t>(wparam)});
+                        layer->Queue(win32::InputEventOf(number, message, wparam));
                     return 0;
                 }
             }
         }
-        return PassOn(hwnd, message, wparam, lparam);
+        return win32::PassOn(hwnd, message, wparam, lparam);
     }
 
     // Our procedure for picture controls: paints the picture (or the video) itself, holds the
@@ -631,7 +467,7 @@ class Win32WindowLayer final : public WindowLayer {
     static LRESULT CALLBACK ImageControlProc(HWND hwnd, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
         Control* c = layer ? layer->ControlOf(hwnd) : nullptr;
-        if (!c) return PassOn(hwnd, message, wparam, lparam);
+        if (!c) return win32::PassOn(hwnd, message, wparam, lparam);
         switch (message) {
             case WM_ERASEBKGND:
                 return 1;  // WM_PAINT covers the whole control
@@ -645,7 +481,7 @@ class Win32WindowLayer final : public WindowLayer {
                 c->dragged = false;
                 c->pressPoint = POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
                 SetCapture(hwnd);
-                layer->CallControlHook(hwnd, events::ButtonDown, wparam, lparam);
+                layer->CallControlHook(hwnd, message, wparam, lparam);
                 break;
             case WM_MOUSEMOVE: {
                 const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
@@ -655,9 +491,9 @@ class Win32WindowLayer final : public WindowLayer {
                     c->dragged = true;  // farther than the drag distance: let go of the mouse
                     if (GetCapture() == hwnd) ::ReleaseCapture();
                 }
-                const int owner = c->owner;
-                layer->CallControlHook(hwnd, events::MouseMove, wparam, lparam);
-                layer->Queue({events::MouseMove, owner, 0, static_cast<std::uint32_t>(wparam)});
+                const WindowNumber owner = c->owner;
+                layer->CallControlHook(hwnd, message, wparam, lparam);
+                layer->Queue(win32::InputEventOf(owner, message, wparam));
                 break;
             }
             case WM_LBUTTONUP: {
@@ -669,38 +505,38 @@ class Win32WindowLayer final : public WindowLayer {
                 const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
                 // Once let go of, the release is the control's own only over it.
                 if (!c->dragged || PtInRect(&r, at))
-                    layer->CallControlHook(hwnd, events::ButtonUp, wparam, lparam);
+                    layer->CallControlHook(hwnd, message, wparam, lparam);
                 break;
             }
             default:
                 break;
         }
-        return PassOn(hwnd, message, wparam, lparam);
+        return win32::PassOn(hwnd, message, wparam, lparam);
     }
 
     // Our procedure for the track bar: its pointer moves count as the window's, and the wheel
     // and every key but the bar's own go to the window.
     static LRESULT CALLBACK SeekBarProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         Control* c = layer ? layer->ControlOf(hwnd) : nullptr;
-        if (!c) return PassOn(hwnd, message, wparam, lparam);
-        const int owner = c->owner;
+        if (!c) return win32::PassOn(hwnd, message, wparam, lparam);
+        const WindowNumber owner = c->owner;
         switch (message) {
             case WM_MOUSEMOVE:
-                layer->Queue({events::MouseMove, owner, 0, static_cast<std::uint32_t>(wparam)});
+                layer->Queue(win32::InputEventOf(owner, message, wparam));
                 break;
             case WM_MOUSEWHEEL:
-                layer->Queue({events::MouseWheel, owner, 0, static_cast<std::uint32_t>(wparam)});
+                layer->Queue(win32::InputEventOf(owner, message, wparam));
                 return 0;
             case WM_KEYDOWN:
                 if (!IsSeekBarKey(wparam)) {
-                    layer->Queue({events::KeyDown, owner, 0, static_cast<std::uint32_t>(wparam)});
+                    layer->Queue(win32::InputEventOf(owner, message, wparam));
                     return 0;
                 }
                 break;
             default:
                 break;
         }
-        return PassOn(hwnd, message, wparam, lparam);
+        return win32::PassOn(hwnd, message, wparam, lparam);
     }
 
     static void CALLBACK TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
@@ -710,11 +546,6 @@ class Win32WindowLayer final : public WindowLayer {
             auto callback = it->second;  // a callback may start or replace timers
             callback();
         }
-    }
-
-    static bool IsHookedMouseMessage(UINT message) {
-        return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
-               message == WM_LBUTTONDBLCLK || message == WM_MOUSEMOVE;
     }
 
     static bool IsSeekBarKey(WPARAM key) {
@@ -739,36 +570,39 @@ class Win32WindowLayer final : public WindowLayer {
                              LRESULT& result) {
         TopWindow* w = WindowOf(hwnd);
         if (!w) return false;
-        const int number = w->number;
-        const auto wp = static_cast<std::uint32_t>(wparam);
+        const WindowNumber number = w->number;
         switch (message) {
             case WM_CLOSE:
                 // Closing is the program's decision: report the request, keep the window.
-                Queue({events::Close, number, 0, 0});
+                Queue(win32::EventOf(number, EventKind::Close));
                 result = 0;
                 return true;
             case WM_SIZE:
-                if (wparam != SIZE_MINIMIZED) Queue({events::Size, number, 0, 0});
+                if (wparam != SIZE_MINIMIZED) Queue(win32::EventOf(number, EventKind::Size));
                 return false;
             case WM_ACTIVATE:
-                if (LOWORD(wparam) != WA_INACTIVE) Queue({events::Activate, number, 0, 0});
+                if (LOWORD(wparam) != WA_INACTIVE)
+                    Queue(win32::EventOf(number, EventKind::Activate));
                 return false;
             case WM_LBUTTONDOWN:
             case WM_LBUTTONDBLCLK:
             case WM_MOUSEMOVE:
             case WM_MOUSEWHEEL:
             case WM_KEYDOWN:
-                Queue({static_cast<int>(message), number, 0, wp});
+                Queue(win32::InputEventOf(number, message, wparam));
                 return false;
             case WM_DROPFILES:
-                TakeDrop(hwnd, reinterpret_cast<HDROP>(wparam));
+                if (std::string path =
+                        win32::TakeDroppedFile(hwnd, reinterpret_cast<HDROP>(wparam));
+                    !path.empty())
+                    droppedFile_ = std::move(path);
                 result = 0;
                 return true;
             case WM_COMMAND:
                 return HandleCommand(number, wparam, lparam, result);
             case WM_HSCROLL:
                 if (Control* c = ControlOf(reinterpret_cast<HWND>(lparam))) {
-                    Queue({events::Control, number, c->number, 0});
+                    Queue(win32::ControlEventOf(number, c->number));
                     result = 0;
                     return true;
                 }
@@ -783,137 +617,41 @@ class Win32WindowLayer final : public WindowLayer {
         }
     }
 
-    bool HandleCommand(int window, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    bool HandleCommand(WindowNumber window, WPARAM wparam, LPARAM lparam, LRESULT& result) {
         const WORD code = HIWORD(wparam);
         if (lparam == 0 && code == 1) {  // from an accelerator
-            Queue({events::Menu, window, LOWORD(wparam), 0});
+            Queue(win32::MenuEventOf(window, MenuItem{LOWORD(wparam)}));
             result = 0;
             return true;
         }
         Control* c = ControlOf(reinterpret_cast<HWND>(lparam));
         if (c && (code == STN_CLICKED || code == STN_DBLCLK)) {
-            Queue({events::Control, window, c->number, 0});
+            Queue(win32::ControlEventOf(window, c->number));
             result = 0;
             return true;
         }
         return false;
     }
 
-    // The track bar's custom draw: channel, thumb and tick marks filled with our brushes; the
-    // system's own drawing of them never shows.
+    // The track bar's custom draw and its background: the seek bar's brushes.
     bool HandleNotify(LPARAM lparam, LRESULT& result) {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (!header || header->code != static_cast<UINT>(NM_CUSTOMDRAW)) return false;
         Control* c = ControlOf(header->hwndFrom);
         if (!c || c->kind != ControlKind::SeekBar) return false;
-        const auto* draw = reinterpret_cast<const NMCUSTOMDRAW*>(lparam);
-        if (draw->dwDrawStage == CDDS_PREPAINT) {
-            result = CDRF_NOTIFYITEMDRAW;
-            return true;
-        }
-        if (draw->dwDrawStage != CDDS_ITEMPREPAINT) return false;
-        switch (draw->dwItemSpec) {
-            case TBCD_THUMB:
-                FillWithBrush(draw->hdc, draw->rc, c->brushes.thumb);
-                break;
-            case TBCD_CHANNEL:
-                FillWithBrush(draw->hdc, draw->rc, c->brushes.channel);
-                break;
-            case TBCD_TICS:
-                // The rectangle given for the tick marks is not theirs (empty, or the whole
-                // control): the two marks at the ends of the range are placed here.
-                for (const RECT& tick : EndTicks(c->hwnd))
-                    FillWithBrush(draw->hdc, tick, c->brushes.thumb);
-                break;
-            default:
-                return false;
-        }
-        result = CDRF_SKIPDEFAULT;
-        return true;
+        return win32::DrawSeekBarPart(*reinterpret_cast<const NMCUSTOMDRAW*>(lparam), c->hwnd,
+                                      c->brushes, pictures_, result);
     }
-
-    void FillWithBrush(HDC dc, const RECT& rect, BrushId brush) {
-        HBRUSH b = BrushHandle(brush);
-        if (!b) return;
-        HGDIOBJ old = SelectObject(dc, b);
-        FillRect(dc, &rect, b);
-        SelectObject(dc, old);
-    }
-
-    // One-pixel marks below the thumb, under its centre at either end of its travel.
-    static std::array<RECT, 2> EndTicks(HWND bar) {
-        RECT channel{}, thumb{}, client{};
-        SendMessageW(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-        SendMessageW(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-        GetClientRect(bar, &client);
-        const int half = (thumb.right - thumb.left) / 2;
-        const int top = std::min<int>(thumb.bottom + 1, client.bottom - TickLength);
-        const int first = channel.left + half;
-        const int last = channel.right - 1 - half;
-        return {RECT{first, top, first + 1, top + TickLength},
-                RECT{last, top, last + 1, top + TickLength}};
-    }
-
-    // The track bar asks its window for its background: the seek bar's back brush.
     bool HandleStaticColour(HDC dc, HWND child, LRESULT& result) {
         Control* c = ControlOf(child);
         if (!c || c->kind != ControlKind::SeekBar) return false;
-        HBRUSH back = BrushHandle(c->brushes.back);
-        if (!back) return false;
-        SetBkMode(dc, TRANSPARENT);
-        result = reinterpret_cast<LRESULT>(back);
-        return true;
-    }
-
-    // The first dropped entry that is an existing file, not a folder; nothing while a modal
-    // box or dialog of ours is up or the window is disabled.
-    void TakeDrop(HWND hwnd, HDROP drop) {
-        if (!win32::ModalScope::Active() && IsWindowEnabled(hwnd)) {
-            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-            for (UINT i = 0; i < count; ++i) {
-                const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-                std::wstring path(length + 1, L'\0');
-                DragQueryFileW(drop, i, path.data(), length + 1);
-                path.resize(length);
-                const DWORD attributes = GetFileAttributesW(path.c_str());
-                if (attributes == INVALID_FILE_ATTRIBUTES) continue;
-                if (attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-                droppedFile_ = win32::Narrow(path);
-                break;
-            }
-        }
-        DragFinish(drop);
+        return win32::SeekBarBackground(dc, c->brushes, pictures_, result);
     }
 
     // Adds, renames or (shown = false) removes the control's tooltip.
     void SetToolTip(Control& c, bool shown) {
-        TopWindow* owner = Window(c.owner);
-        if (!owner) return;
-        if (!owner->tooltips && shown) {
-            owner->tooltips = CreateWindowExW(
-                WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner->hwnd, nullptr,
-                GetModuleHandleW(nullptr), nullptr);
-        }
-        if (!owner->tooltips) return;
-        std::wstring text = win32::Widen(c.name);
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = owner->hwnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
-        if (!shown) {
-            SendMessageW(owner->tooltips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-            return;
-        }
-        // The query copies the tool's present text: into a buffer of its own.
-        wchar_t present[1024] = {};
-        tool.lpszText = present;
-        const bool known = SendMessageW(owner->tooltips, TTM_GETTOOLINFOW, 0,
-                                        reinterpret_cast<LPARAM>(&tool)) != 0;
-        tool.lpszText = text.data();
-        SendMessageW(owner->tooltips, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
-                     reinterpret_cast<LPARAM>(&tool));
+        if (TopWindow* owner = Window(c.owner))
+            win32::SetToolTip(owner->hwnd, owner->tooltips, c.hwnd, c.name, shown);
     }
 
     // --- painting ----------------------------------------------------------------------------
@@ -954,37 +692,20 @@ class Win32WindowLayer final : public WindowLayer {
         SetBrushOrgEx(dc, 0, 0, nullptr);
     }
 
-    HBRUSH BrushHandle(BrushId brush) const {
-        const auto* native =
-            static_cast<const win32::NativeBrush*>(pictures_.NativeBrushImage(brush));
-        return native ? native->brush : nullptr;
-    }
-
     // --- bookkeeping -------------------------------------------------------------------------
 
-    void Queue(const Event& event) {
-        // Pointer moves and repeated control reports carry no data of their own: keep one.
-        if (!queue_.empty()) {
-            const Event& last = queue_.back();
-            const bool sameKind =
-                last.code == event.code && last.window == event.window && last.item == event.item;
-            if (sameKind && (event.code == events::MouseMove || event.code == events::Control)) {
-                queue_.back() = event;
-                return;
-            }
-        }
-        queue_.push_back(event);
-    }
+    void Queue(const Event& event) { queue_.Push(event); }
 
-    void CallControlHook(HWND hwnd, int code, WPARAM wparam, LPARAM lparam) {
+    // WM_LBUTTONDBLCLK comes to the hook as the press it is.
+    void CallControlHook(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         Control* c = ControlOf(hwnd);
         if (!c || !c->hook) return;
         MessageHook hook = c->hook;
-        hook(Message{code, static_cast<std::uint32_t>(wparam),
-                     Point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}});
+        hook(win32::MessageOf(message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message, wparam,
+                              lparam));
     }
 
-    void RunSizeMove(int window, WPARAM hitTest) {
+    void RunSizeMove(WindowNumber window, WPARAM hitTest) {
         TopWindow* w = Window(window);
         if (!w) return;
         // A tap that is over before its press is read must not start a move that would follow
@@ -1023,41 +744,42 @@ class Win32WindowLayer final : public WindowLayer {
                 return;
         }
         if (!WindowOf(GetAncestor(msg.hwnd, GA_ROOT))) return;
-        buttons_.Record(left, down, msg.pt);
+        buttons_.Record(left ? MouseButton::Left : MouseButton::Right, down,
+                        Point{msg.pt.x, msg.pt.y});
     }
 
-    TopWindow* Window(int number) {
-        auto it = windows_.find(number);
-        return it == windows_.end() ? nullptr : &it->second;
+    // The entry of the key in one of the registries; nullptr when there is none.
+    template <typename Map>
+    static auto* Lookup(Map& map, const typename Map::key_type& key) {
+        auto it = map.find(key);
+        return it == map.end() ? nullptr : &it->second;
     }
+    TopWindow* Window(WindowNumber number) { return Lookup(windows_, number); }
     TopWindow* WindowOf(HWND hwnd) {
-        auto it = windowNumbers_.find(hwnd);
-        return it == windowNumbers_.end() ? nullptr : Window(it->second);
+        const WindowNumber* number = Lookup(windowNumbers_, hwnd);
+        return number ? Window(*number) : nullptr;
     }
-    Control* Find(int number) {
-        auto it = controls_.find(number);
-        return it == controls_.end() ? nullptr : &it->second;
-    }
+    Control* Find(ControlNumber number) { return Lookup(controls_, number); }
     Control* ControlOf(HWND hwnd) {
-        auto it = controlNumbers_.find(hwnd);
-        return it == controlNumbers_.end() ? nullptr : Find(it->second);
+        const ControlNumber* number = Lookup(controlNumbers_, hwnd);
+        return number ? Find(*number) : nullptr;
     }
-    Control* Image(int number) {
+    Control* Image(ControlNumber number) {
         Control* c = Find(number);
         return c && c->kind == ControlKind::Image ? c : nullptr;
     }
-    Control* Bar(int number) {
+    Control* Bar(ControlNumber number) {
         Control* c = Find(number);
         return c && c->kind == ControlKind::SeekBar ? c : nullptr;
     }
 
     PictureStore& pictures_;
-    std::map<int, TopWindow> windows_;
-    std::map<HWND, int> windowNumbers_;
-    std::map<int, Control> controls_;
-    std::map<HWND, int> controlNumbers_;
+    std::map<WindowNumber, TopWindow> windows_;
+    std::map<HWND, WindowNumber> windowNumbers_;
+    std::map<ControlNumber, Control> controls_;
+    std::map<HWND, ControlNumber> controlNumbers_;
     std::map<std::pair<HWND, UINT_PTR>, std::function<void()>> timers_;
-    std::deque<Event> queue_;
+    EventQueue queue_;
     std::string droppedFile_;
     ButtonHistory buttons_;
 };
