@@ -11,8 +11,9 @@
 namespace enginetest {
 namespace {
 
-// Well inside the engine's own 5 s limit: a failure must come from an answer, not a timeout.
-constexpr milliseconds AnswerTime{2500};
+// Far inside the engine's own limit for a file that never answers: a failure must come from
+// an answer, not a timeout.
+constexpr milliseconds AnswerTime{2000};
 
 std::string ParamName(const ::testing::TestParamInfo<Medium>& info) { return NameOf(info.param); }
 
