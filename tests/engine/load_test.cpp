@@ -135,6 +135,21 @@ std::string MakeCutMp4() {
     return WriteFile("cut.mp4", ReadFile(PathOf(Medium::Mp4)).substr(0, 8192));
 }
 
+// Tracks and not a single frame: a film's header and nothing after it.
+std::string MakeHeaderOnlyMkv() {
+    return MadeByFfmpeg("header-only.mkv",
+                        {"-f", "lavfi", "-i", "color=s=160x120:r=25:d=3", "-f", "lavfi", "-i",
+                         "sine=duration=3", "-c:v", "libx264", "-c:a", "aac", "-frames:v", "0"});
+}
+
+// Subtitles alone: nothing the player shows or sounds.
+std::string MakeSubtitleOnlyMkv() {
+    std::string words = WriteFile("words.srt",
+                                  "1\n00:00:00,000 --> 00:00:02,000\nHello\n\n"
+                                  "2\n00:00:02,000 --> 00:00:03,000\nthere\n");
+    return MadeByFfmpeg("subtitles.mkv", {"-i", words, "-c:s", "srt"});
+}
+
 const BadCase BadCases[] = {
     {"Fifo", MakeFifo},
     {"LinkToFifo", MakeLinkToFifo},
@@ -145,6 +160,8 @@ const BadCase BadCases[] = {
     {"EmptyFile", [] { return WriteFile("empty.avi", ""); }},
     {"CutHeader", MakeCutHeader},
     {"CutMp4", MakeCutMp4},
+    {"HeaderOnlyMkv", MakeHeaderOnlyMkv},
+    {"SubtitleOnlyMkv", MakeSubtitleOnlyMkv},
     {"RandomBytes", MakeRandom},
     {"Text", MakeText},
 };

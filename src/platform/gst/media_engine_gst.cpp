@@ -114,6 +114,15 @@ bool EndedWithoutStreams(GstElement* element) {
     return ended;
 }
 
+// Whether a stream has reached the sink: its caps come with the stream's first data.
+bool SinkHasCaps(GstElement* sink) {
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    if (!pad) return false;
+    const bool has = gst_pad_has_current_caps(pad);
+    gst_object_unref(pad);
+    return has;
+}
+
 // A picture lent to the surface: the sample's buffer stays mapped and referenced, and so out
 // of its pool, until the last holder lets go. No copy and no allocation per picture.
 class MappedFrame final : public VideoFrame {
@@ -222,7 +231,9 @@ bool GstMediaEngine::Load(const std::string& path) {
         Free();
     }
     g_free(uri);
-    if (!ready) {
+    // A file whose streams all ended before one reached a sink (headers without frames,
+    // only subtitles, which are not shown) has nothing to play.
+    if (!ready || !(SinkHasCaps(videoSink_) || SinkHasCaps(audioSink_))) {
         Free();
         return false;
     }
