@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/gst/generated_code_gst.h"
 #include "platform/media_engine_factory.h"
 
 namespace platform {
@@ -207,6 +208,7 @@ void LimitDecoderThreads(GstElement*, GstElement* element, gpointer) {
 GstMediaEngine::~GstMediaEngine() { Free(); }
 
 bool GstMediaEngine::Initialise() {
+    if (!gst_is_initialized()) AvoidGeneratedCodeWithoutRoom();
     if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
     for (const char* name : NeededElements)
         if (!HasElement(name)) return false;
