@@ -1,0 +1,31 @@
+#include "platform/qt/qt_messages.h"
+
+#include <unistd.h>
+
+#include <QString>
+#include <QtGlobal>
+
+namespace platform::qt {
+
+namespace {
+
+QtMessageHandler passOn = nullptr;
+
+// Both of the toolkit's reports, from its own connection and from the display library's.
+bool IsXConnectionEnd(const QString& text) {
+    return text.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+void HandleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (passOn) passOn(type, context, text);
+    if (IsXConnectionEnd(text)) ::_exit(0);
+}
+
+}  // namespace
+
+void InstallMessageHandler() {
+    QtMessageHandler previous = qInstallMessageHandler(HandleMessage);
+    if (previous != HandleMessage) passOn = previous;
+}
+
+}  // namespace platform::qt
