@@ -11,9 +11,9 @@
 namespace enginetest {
 namespace {
 
-// Far inside the engine's own limit for a file that never answers: a failure must come from
-// an answer, not a timeout.
-constexpr milliseconds AnswerTime{2000};
+// Far inside the engine's own limit for a file that never answers (30 s): a failure must
+// come from an answer, not a timeout. (Here the answers take 10 to 200 ms.)
+constexpr milliseconds AnswerTime{5000};
 
 std::string ParamName(const ::testing::TestParamInfo<Medium>& info) { return NameOf(info.param); }
 
@@ -172,6 +172,10 @@ class BadFileTest : public EngineTest, public ::testing::WithParamInterface<BadC
 
 TEST_P(BadFileTest, FailsWithAnAnswer) {
     std::string path = GetParam().make();
+    // GStreamer loads its plug-ins on the first medium of the process; that time is the
+    // start's, not the answer's.
+    LoadQuiet(Medium::Wav);
+    engine->Free();
     Clock::time_point start = Clock::now();
     EXPECT_FALSE(engine->Load(path)) << path;
     EXPECT_LT(Clock::now() - start, AnswerTime);
