@@ -69,6 +69,7 @@ class RuntimeFolderTest(unittest.TestCase):
     def test_without_a_runtime_folder_no_copy_warns(self):
         with Desktop() as d:
             del d.env["XDG_RUNTIME_DIR"]
+            d.env["TMPDIR"] = d.tmp  # where the toolkit and the font go instead
             with Player(d) as first:
                 transport = wait_transport(d)
                 with Player(d) as second:
