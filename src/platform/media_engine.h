@@ -47,7 +47,8 @@ class MediaEngine {
     // Checks that the engine and the elements it needs are present. False: unusable.
     virtual bool Initialise() = 0;
     // Replaces any medium with the file's and waits (bounded) until it is ready and stopped
-    // at frame 0. Returns false for anything that is not a playable regular file.
+    // at frame 0. Returns false for anything that is not a playable regular file, among them
+    // a file with neither a picture nor a sound stream.
     virtual bool Load(const std::string& path) = 0;
     virtual void Free() = 0;
     virtual bool IsLoaded() const = 0;

@@ -1,6 +1,9 @@
 #include "shell/display_fonts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "core/app.h"
@@ -26,6 +29,15 @@ constexpr FontEntry FontTable[] = {
     {DisplayFont::PositionDisplayFont, "Digiface", 20, false},
 };
 
+// Whether the file holds exactly these bytes.
+bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::vector<char> held{std::istreambuf_iterator<char>(in), {}};
+    return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
 }  // namespace
 
 std::string TemporaryFolderPath(App& app) {
@@ -42,12 +54,13 @@ void InstallDisplayFont(App& app, std::span<const std::uint8_t> fontFile) {
     std::vector<std::uint8_t> block(fontFile.begin(), fontFile.end());
     block.resize((block.size() + 3) / 4 * 4, 0);
     const bool written = !block.empty() && app.platform.kernel.ReplaceFile(path, block);
-    // A failed write leaves the file of an earlier start, which still serves. In a shared
-    // temporary folder the file there may be another user's: then the font is taken from
-    // memory instead.
-    if (written || app.platform.kernel.OwnsFile(path))
-        platform::PictureStore::RegisterFontFile(path);
-    else
+    // A failed write leaves the file that was there, which serves only when it is an earlier
+    // start's copy of this very font. Any other file (another user's in a shared temporary
+    // folder, a damaged or a different font) is passed over, and the font is taken from
+    // memory instead; so is a file the font table refuses.
+    const bool ours =
+        written || (app.platform.kernel.OwnsFile(path) && !block.empty() && FileHolds(path, block));
+    if (!ours || !platform::PictureStore::RegisterFontFile(path))
         platform::PictureStore::RegisterFontData(block);
 }
 

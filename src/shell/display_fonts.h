@@ -16,11 +16,13 @@ struct App;
 std::string TemporaryFolderPath(App& app);
 
 // Writes the embedded Digiface font to TemporaryFolderPath + "DIGIFACE.TTF" (replacing the
-// file atomically, padded with zero bytes to a multiple of four) and registers that file,
-// whether or not the write succeeded. Reports nothing and never stops start-up.
+// file atomically, padded with zero bytes to a multiple of four) and registers that file.
+// Where the write fails, the file in place is registered only when it is this user's and
+// holds the same bytes; otherwise the font is registered from memory. Reports nothing and
+// never stops start-up.
 void InstallDisplayFont(App& app);
 // The same with the font file's bytes given. With no bytes nothing is written (an empty
-// file would only replace a good one), but the file in place is still registered.
+// file would only replace a good one) and nothing is registered.
 void InstallDisplayFont(App& app, std::span<const std::uint8_t> fontFile);
 
 // What a font of the table asks the picture store for.

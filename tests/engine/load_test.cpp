@@ -11,8 +11,9 @@
 namespace enginetest {
 namespace {
 
-// Well inside the engine's own 5 s limit: a failure must come from an answer, not a timeout.
-constexpr milliseconds AnswerTime{2500};
+// Far inside the engine's own limit for a file that never answers (30 s): a failure must
+// come from an answer, not a timeout. (Here the answers take 10 to 200 ms.)
+constexpr milliseconds AnswerTime{5000};
 
 std::string ParamName(const ::testing::TestParamInfo<Medium>& info) { return NameOf(info.param); }
 
@@ -134,6 +135,21 @@ std::string MakeCutMp4() {
     return WriteFile("cut.mp4", ReadFile(PathOf(Medium::Mp4)).substr(0, 8192));
 }
 
+// Tracks and not a single frame: a film's header and nothing after it.
+std::string MakeHeaderOnlyMkv() {
+    return MadeByFfmpeg("header-only.mkv",
+                        {"-f", "lavfi", "-i", "color=s=160x120:r=25:d=3", "-f", "lavfi", "-i",
+                         "sine=duration=3", "-c:v", "libx264", "-c:a", "aac", "-frames:v", "0"});
+}
+
+// Subtitles alone: nothing the player shows or sounds.
+std::string MakeSubtitleOnlyMkv() {
+    std::string words = WriteFile("words.srt",
+                                  "1\n00:00:00,000 --> 00:00:02,000\nHello\n\n"
+                                  "2\n00:00:02,000 --> 00:00:03,000\nthere\n");
+    return MadeByFfmpeg("subtitles.mkv", {"-i", words, "-c:s", "srt"});
+}
+
 const BadCase BadCases[] = {
     {"Fifo", MakeFifo},
     {"LinkToFifo", MakeLinkToFifo},
@@ -144,6 +160,8 @@ const BadCase BadCases[] = {
     {"EmptyFile", [] { return WriteFile("empty.avi", ""); }},
     {"CutHeader", MakeCutHeader},
     {"CutMp4", MakeCutMp4},
+    {"HeaderOnlyMkv", MakeHeaderOnlyMkv},
+    {"SubtitleOnlyMkv", MakeSubtitleOnlyMkv},
     {"RandomBytes", MakeRandom},
     {"Text", MakeText},
 };
@@ -154,6 +172,10 @@ class BadFileTest : public EngineTest, public ::testing::WithParamInterface<BadC
 
 TEST_P(BadFileTest, FailsWithAnAnswer) {
     std::string path = GetParam().make();
+    // GStreamer loads its plug-ins on the first medium of the process; that time is the
+    // start's, not the answer's.
+    LoadQuiet(Medium::Wav);
+    engine->Free();
     Clock::time_point start = Clock::now();
     EXPECT_FALSE(engine->Load(path)) << path;
     EXPECT_LT(Clock::now() - start, AnswerTime);

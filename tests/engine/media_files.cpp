@@ -159,23 +159,28 @@ int PictureAt(Medium medium, int frame) {
 
 std::string Folder() { return Temp().path; }
 
-std::string PathOf(Medium medium) {
-    static std::map<Medium, std::string> made;
-    if (auto it = made.find(medium); it != made.end()) return it->second;
+std::string MadeByFfmpeg(const std::string& name, const std::vector<std::string>& options) {
+    static std::map<std::string, std::string> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
     EXPECT_FALSE(Folder().empty()) << "no temporary folder";
-    std::string path = Folder() + "clip." + ExtensionOf(medium);
+    std::string path = Folder() + name;
     std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    if (HasPictures(medium))
-        for (std::string& arg : PictureInput(medium, SecondsOf(medium))) args.push_back(arg);
-    for (std::string& arg : SoundInput(SecondsOf(medium))) args.push_back(arg);
-    for (std::string& arg : EncoderArgs(medium)) args.push_back(arg);
+    args.insert(args.end(), options.begin(), options.end());
     args.push_back(path);
     if (!RunProgram(args)) {
         ADD_FAILURE() << "ffmpeg could not make " << path;
         return "";
     }
-    made[medium] = path;
+    made[name] = path;
     return path;
+}
+
+std::string PathOf(Medium medium) {
+    std::vector<std::string> options;
+    if (HasPictures(medium)) options = PictureInput(medium, SecondsOf(medium));
+    for (std::string& option : SoundInput(SecondsOf(medium))) options.push_back(option);
+    for (std::string& option : EncoderArgs(medium)) options.push_back(option);
+    return MadeByFfmpeg(std::string("clip.") + ExtensionOf(medium), options);
 }
 
 std::string WriteFile(const std::string& name, const std::string& bytes) {

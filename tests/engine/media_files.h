@@ -41,6 +41,10 @@ int PictureAt(Medium medium, int frame);
 // cannot make it.
 std::string PathOf(Medium medium);
 
+// A file ffmpeg makes from the given inputs and options into Folder() + name, on first use.
+// Fails the test (and returns "") when ffmpeg cannot make it.
+std::string MadeByFfmpeg(const std::string& name, const std::vector<std::string>& options);
+
 // The private folder (with a trailing '/').
 std::string Folder();
 

@@ -153,5 +153,24 @@ TEST_F(EngineTest, SoundOnlyPlayWithoutASurface) {
     EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
 }
 
+// Two pictures of 16384 x 16000: the demuxer has read the whole file long before the decoder
+// has the first picture ready, on any machine. A preroll that slow still gives a medium.
+TEST_F(EngineTest, TwoHugePicturesLoadAndPlay) {
+    constexpr int Width = 16384, Height = 16000;
+    const std::string path = MadeByFfmpeg(
+        "huge.mp4", {"-f", "lavfi", "-i", "color=c=gray:s=16384x16000:r=25:d=0.08", "-c:v",
+                     "libx264", "-preset", "ultrafast", "-threads", "1", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(path.empty());
+    output.Expect(Width, Height);
+    ASSERT_TRUE(engine->Load(path));
+    EXPECT_EQ(engine->PictureWidth(), Width);
+    EXPECT_EQ(engine->PictureHeight(), Height);
+    EXPECT_EQ(engine->FrameRate(), FixtureRate);
+    engine->Play(&output);
+    EXPECT_TRUE(PollUntil([&] { return engine->TakeEndOfStream(); }, milliseconds(30000)));
+    EXPECT_GE(output.Frames(), 1);
+    EXPECT_EQ(output.BadFrames(), 0);
+}
+
 }  // namespace
 }  // namespace enginetest

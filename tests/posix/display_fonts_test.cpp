@@ -125,23 +125,77 @@ TEST(InstallDisplayFont, WritesTheEmbeddedFont) {
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0x00, 0x01, 0x00, 0x00}));
 }
 
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Padded(Bytes bytes) {
+    bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+    return bytes;
+}
+
 TEST(InstallDisplayFont, RegistersTheFileInPlaceWhenTheWriteFails) {
     TempFolder folder;
     const std::string family = UniqueFamily("Left");
-    const Bytes earlier = MakeProbeFont(folder, family);
-    ASSERT_FALSE(earlier.empty()) << NeedsFontTools;
+    const Bytes font = MakeProbeFont(folder, family);
+    ASSERT_FALSE(font.empty()) << NeedsFontTools;
     // An earlier start left its file; this start cannot write.
-    std::ofstream(folder / "DIGIFACE.TTF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(earlier.data()),
-               static_cast<std::streamsize>(earlier.size()));
+    WriteBytes(folder / "DIGIFACE.TTF", Padded(font));
     fakes::TestApp t;
     t.kernel.tempFolder = folder.path();
     t.kernel.writable = false;
     ASSERT_FALSE(FamilyIsRegistered(t.pictures, family));
-    minnow::InstallDisplayFont(t.app, Bytes{0, 1, 0, 0, 9, 9});
+    minnow::InstallDisplayFont(t.app, font);
     EXPECT_TRUE(t.kernel.files.empty());
     EXPECT_TRUE(FamilyIsRegistered(t.pictures, family));
     EXPECT_TRUE(t.requesters.boxes.empty());
+}
+
+// A file of ours that can't be replaced but is not this font (damaged, cut short, another
+// font) is passed over: the font comes from memory. Each case has a family of its own, as a
+// registration lasts for the process.
+TEST(InstallDisplayFont, PassesOverAFileInPlaceThatIsNotTheFont) {
+    TempFolder folder;
+    const std::string other = UniqueFamily("Other");
+    const Bytes otherFont = MakeProbeFont(folder, other);
+    ASSERT_FALSE(otherFont.empty()) << NeedsFontTools;
+    struct Case {
+        const char* label;
+        Bytes (*inPlace)(const Bytes& font, const Bytes& otherFont);
+    };
+    const Case cases[] = {
+        {"Damaged",
+         [](const Bytes& font, const Bytes&) {
+             Bytes damaged(font.size());
+             for (std::size_t i = 0; i < damaged.size(); ++i)
+                 damaged[i] = static_cast<std::uint8_t>(i * 37 + 11);
+             return damaged;
+         }},
+        {"CutShort",
+         [](const Bytes& font, const Bytes&) {
+             return Bytes(font.begin(),
+                          font.begin() + static_cast<std::ptrdiff_t>(font.size() / 2));
+         }},
+        {"AnotherFont", [](const Bytes&, const Bytes& otherFont) { return Padded(otherFont); }},
+    };
+    for (const Case& c : cases) {
+        const std::string ours = UniqueFamily(c.label);
+        const Bytes font = MakeProbeFont(folder, ours);
+        ASSERT_FALSE(font.empty()) << NeedsFontTools;
+        const Bytes inPlace = c.inPlace(font, otherFont);
+        TempFolder runtime;
+        WriteBytes(runtime / "DIGIFACE.TTF", inPlace);
+        fakes::TestApp t;
+        t.kernel.tempFolder = runtime.path();
+        t.kernel.writable = false;
+        minnow::InstallDisplayFont(t.app, font);
+        EXPECT_TRUE(FamilyIsRegistered(t.pictures, ours)) << c.label;
+        EXPECT_EQ(ReadFile(runtime / "DIGIFACE.TTF"), inPlace) << c.label;  // left as it was
+    }
+    fakes::TestApp after;
+    EXPECT_FALSE(FamilyIsRegistered(after.pictures, other));  // the other font never loaded
 }
 
 // In a shared temporary folder another user may have put a file of that name first: it is
@@ -152,9 +206,7 @@ TEST(InstallDisplayFont, NeverLoadsAFileOfAnotherUser) {
     const Bytes theirs = MakeProbeFont(folder, planted);
     const Bytes font = MakeProbeFont(folder, ours);
     ASSERT_FALSE(theirs.empty() || font.empty()) << NeedsFontTools;
-    std::ofstream(folder / "DIGIFACE.TTF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(theirs.data()),
-               static_cast<std::streamsize>(theirs.size()));
+    WriteBytes(folder / "DIGIFACE.TTF", theirs);
     fakes::TestApp t;
     t.kernel.tempFolder = folder.path();
     t.kernel.writable = false;  // the sticky bit keeps us from replacing it

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/gst/generated_code_gst.h"
 #include "platform/media_engine_factory.h"
 
 namespace platform {
@@ -60,44 +61,67 @@ GstElement* MakeVideoSink() {
     return sink;
 }
 
-bool ContainsElement(GstElement* bin, const char* factoryName) {
+// Whether any element inside the bin, at any depth, passes the test.
+template <typename Test>
+bool AnyElement(GstElement* bin, Test test) {
     GstIterator* it = gst_bin_iterate_recurse(GST_BIN(bin));
     GValue item = G_VALUE_INIT;
     bool found = false;
-    while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-        auto* element = GST_ELEMENT(g_value_get_object(&item));
-        GstElementFactory* factory = gst_element_get_factory(element);
-        found = factory && std::strcmp(GST_OBJECT_NAME(factory), factoryName) == 0;
-        g_value_reset(&item);
+    for (bool more = true; more && !found;) {
+        switch (gst_iterator_next(it, &item)) {
+            case GST_ITERATOR_OK:
+                found = test(GST_ELEMENT(g_value_get_object(&item)));
+                g_value_reset(&item);
+                break;
+            case GST_ITERATOR_RESYNC:  // the bin changed meanwhile: look again
+                gst_iterator_resync(it);
+                break;
+            default:
+                more = false;
+        }
     }
     g_value_unset(&item);
     gst_iterator_free(it);
     return found;
 }
 
-// decodebin drops an error that a demuxer posts while it is being started (a file cut inside
-// its header), and preroll then waits for ever. Such a demuxer's task has stopped pulling.
-bool DemuxerGaveUp(GstElement* pipeline) {
-    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
-    GValue item = G_VALUE_INIT;
-    bool gaveUp = false;
-    while (!gaveUp && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-        auto* element = GST_ELEMENT(g_value_get_object(&item));
-        GstElementFactory* factory = gst_element_get_factory(element);
-        const char* klass =
-            factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : "";
-        if (klass && std::strstr(klass, "Demux")) {
-            if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
-                gaveUp = GST_PAD_MODE(pad) == GST_PAD_MODE_PULL &&
-                         gst_pad_get_task_state(pad) == GST_TASK_PAUSED;
-                gst_object_unref(pad);
-            }
-        }
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(it);
-    return gaveUp;
+bool IsMadeBy(GstElement* element, const char* factoryName) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory && std::strcmp(GST_OBJECT_NAME(factory), factoryName) == 0;
+}
+
+bool IsDemuxer(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const char* klass =
+        factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return klass && std::strstr(klass, "Demux");
+}
+
+// A demuxer that reads the file itself and has stopped reading before it made a single
+// stream. Nothing starts it again while the medium loads, so it will never make one. It said
+// why in an error, but decodebin drops the errors of an element it is still setting up, and
+// on a file cut inside its header the demuxer's reading fails before that set-up is done.
+bool EndedWithoutStreams(GstElement* element) {
+    if (!IsDemuxer(element)) return false;
+    GST_OBJECT_LOCK(element);
+    const bool hasStreams = element->numsrcpads > 0;
+    GST_OBJECT_UNLOCK(element);
+    if (hasStreams) return false;
+    GstPad* pad = gst_element_get_static_pad(element, "sink");
+    if (!pad) return false;
+    const bool ended =
+        GST_PAD_MODE(pad) == GST_PAD_MODE_PULL && gst_pad_get_task_state(pad) == GST_TASK_PAUSED;
+    gst_object_unref(pad);
+    return ended;
+}
+
+// Whether a stream has reached the sink: its caps come with the stream's first data.
+bool SinkHasCaps(GstElement* sink) {
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    if (!pad) return false;
+    const bool has = gst_pad_has_current_caps(pad);
+    gst_object_unref(pad);
+    return has;
 }
 
 // A picture lent to the surface: the sample's buffer stays mapped and referenced, and so out
@@ -184,6 +208,7 @@ void LimitDecoderThreads(GstElement*, GstElement* element, gpointer) {
 GstMediaEngine::~GstMediaEngine() { Free(); }
 
 bool GstMediaEngine::Initialise() {
+    if (!gst_is_initialized()) AvoidGeneratedCodeWithoutRoom();
     if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
     for (const char* name : NeededElements)
         if (!HasElement(name)) return false;
@@ -208,7 +233,9 @@ bool GstMediaEngine::Load(const std::string& path) {
         Free();
     }
     g_free(uri);
-    if (!ready) {
+    // A file whose streams all ended before one reached a sink (headers without frames,
+    // only subtitles, which are not shown) has nothing to play.
+    if (!ready || !(SinkHasCaps(videoSink_) || SinkHasCaps(audioSink_))) {
         Free();
         return false;
     }
@@ -252,15 +279,14 @@ bool GstMediaEngine::WaitUntilReady() {
     if (change == GST_STATE_CHANGE_FAILURE) return false;
     if (change != GST_STATE_CHANGE_ASYNC) return true;
     Clock::time_point end = Clock::now() + LoadTimeout;
-    int stalled = 0;  // checks in a row that found the demuxer stopped
     std::unique_lock lock(mutex_);
-    while (asyncDone_ == 0 && !failed_ && Clock::now() < end) {
-        changed_.wait_for(lock, StallCheck);
-        if (asyncDone_ > 0 || failed_) break;
+    auto answered = [this] { return asyncDone_ > 0 || failed_; };
+    while (!answered() && Clock::now() < end) {
+        if (changed_.wait_for(lock, DemuxerLook, answered)) break;
         lock.unlock();
-        stalled = DemuxerGaveUp(pipeline_) ? stalled + 1 : 0;
+        const bool ended = AnyElement(pipeline_, EndedWithoutStreams);
         lock.lock();
-        if (stalled >= StalledChecks) return false;
+        if (ended) return false;
     }
     return !failed_ && asyncDone_ > 0;
 }
@@ -299,7 +325,8 @@ void GstMediaEngine::ReadFacts() {
     origin_ = gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) && position > 0
                   ? position
                   : 0;
-    programStream_ = ContainsElement(pipeline_, "mpegpsdemux");
+    programStream_ =
+        AnyElement(pipeline_, [](GstElement* element) { return IsMadeBy(element, "mpegpsdemux"); });
     if (programStream_) {
         {
             std::lock_guard lock(mutex_);

@@ -3,10 +3,10 @@
 // (a clocked fake sink where there is none). Decoders get threads by their picture's size
 // and rate, at most four.
 //
-// Threads: every call runs on the UI thread and never blocks for long (Load waits at most
-// LoadTimeout for the medium to be ready). GStreamer's streaming threads deliver frames and
-// bus messages; they touch only the state behind mutex_, and each call first applies what
-// they reported (the end, an error, a finished seek).
+// Threads: every call runs on the UI thread and never blocks for long (Load waits until the
+// medium is ready or GStreamer refuses it, at most LoadTimeout). GStreamer's streaming threads
+// deliver frames and bus messages; they touch only the state behind mutex_, and each call first
+// applies what they reported (the end, an error, a finished seek).
 //
 // Frame numbers come from each picture's stream time at the medium's whole frame rate.
 // Media without pictures count frames at NominalAudioRate.
@@ -29,11 +29,13 @@ namespace platform {
 class GstMediaEngine final : public MediaEngine {
   public:
     static constexpr int NominalAudioRate = 25;
-    static constexpr std::chrono::milliseconds LoadTimeout{5000};
-    // While loading, how often to look for a demuxer that stopped without a word, and how
-    // many looks in a row that find it stopped fail the load.
-    static constexpr std::chrono::milliseconds StallCheck{100};
-    static constexpr int StalledChecks = 4;
+    // Load answers as soon as GStreamer does; this bounds the wait for a file that never
+    // answers (a stalled network folder), far beyond what any file takes to be ready.
+    static constexpr std::chrono::milliseconds LoadTimeout{30000};
+    // While loading, how often to look for a demuxer that has ended without a stream (see
+    // EndedWithoutStreams): a state that lasts, so the look decides the same whenever it
+    // comes.
+    static constexpr std::chrono::milliseconds DemuxerLook{100};
     // Program-stream seeks start this far before the target, doubled while they land late
     // or show no picture within PictureWait.
     static constexpr std::int64_t InitialSeekLead = 2 * GST_SECOND;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/qt_messages.h"
 #include "platform/toolkit.h"
 #include "platform/x11/x11_session.h"
 
@@ -21,6 +22,7 @@ char* toolkitArgv[] = {nullptr, nullptr};
 }  // namespace
 
 Toolkit::Toolkit(int& argc, char** argv) {
+    qt::InstallMessageHandler();
     const x11::X11PlatformChoice platform;
     if (platform.DisplayMissing()) {
         std::fputs(
