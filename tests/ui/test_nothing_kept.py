@@ -35,8 +35,14 @@ class NothingKeptTest(unittest.TestCase):
             with Player(d, extra_env={"TMPDIR": temporary}) as p:
                 transport = wait_transport(d)
                 idle = crop(d, transport, POSITION)
+                centred = d.geometry(transport)
                 open_file(d, transport, clip)
+                # Opening lays the windows out: the transport window goes to the bottom.
+                wait_until(lambda: d.geometry(transport) != centred, 8, what="the transport window to move")
                 wait_until(lambda: differs(idle, crop(d, transport, POSITION)), 8, what="the clip to play")
+                # The keys answer while their window is the active one.
+                d.xdotool("windowactivate", "--sync", transport, check=False)
+                wait_until(lambda: d.active_window() == transport, 5, what="the transport window active")
                 x, y, _, _ = d.geometry(transport)
                 d.click(x + 299, y + 8)  # the close key
                 self.assertEqual(p.wait_exit(10), 0, p.output())

@@ -243,7 +243,10 @@ class SessionBusTest(unittest.TestCase):
             # No video window yet: nothing to fill the screen with.
             self.assertEqual(get(ROOT, "CanSetFullscreen"), "(<false>,)")
             self.assertEqual(get(ROOT, "Fullscreen"), "(<false>,)")
+            centred = d.geometry(transport)
             open_file(d, transport, clip)
+            # Opening lays the windows out: the transport window goes to the bottom.
+            wait_until(lambda: d.geometry(transport) != centred, 8, what="the transport window to move")
             wait_until(lambda: get(PLAYER, "PlaybackStatus") == "(<'Playing'>,)", 5, what="Playing")
             wait_until(lambda: get(ROOT, "CanSetFullscreen") == "(<true>,)", 5, what="CanSetFullscreen")
 
