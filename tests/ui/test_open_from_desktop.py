@@ -111,6 +111,13 @@ class OpenFromDesktopTest(unittest.TestCase):
         with open(f"/proc/{self.player_pid}/cmdline", "rb") as f:
             self.assertEqual(f.read().split(b"\0")[1:], [b""])  # no argument
 
+        # The launcher's Activate brings the minimized player back.
+        d.xdotool("windowminimize", "--sync", transport, check=False)
+        wait_until(lambda: not d.find_windows("Minnow Player"), 5, what="the window to minimize")
+        r = self.bus.call(APP_ID, APP_PATH, "org.freedesktop.Application.Activate", "{}")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        wait_until(lambda: d.find_windows("Minnow Player"), 5, what="the window to come back")
+
         # Running: the same copy takes the next file.
         self.gio_open(second)
         wait_until(lambda: self.playing("second clip.avi"), 10, what="the second clip to play")
