@@ -353,7 +353,10 @@ class SessionBusTest(unittest.TestCase):
         with Player(d, extra_env=nowhere) as p:
             transport = wait_transport(d)
             idle = self.crop(d, transport, POSITION)
+            centred = d.geometry(transport)
             open_file(d, transport, clip)
+            # The close key is clicked where the window went when the clip opened.
+            wait_until(lambda: d.geometry(transport) != centred, 8, what="the transport window to move")
             wait_until(lambda: differs(idle, self.crop(d, transport, POSITION)), 5, what="the clip to play")
             d.xdotool("windowactivate", "--sync", transport, check=False)
             x, y, _, _ = d.geometry(transport)
