@@ -2,6 +2,13 @@
 # executable carries in a section of its own. Included by the top-level file before the
 # targets both builds share (cmake/subsystems.cmake).
 
+# Hardened as Debian builds its packages: checked buffer functions where the size is known,
+# stack guards, and a relocation table made read-only after the program is bound at start.
+# Fortification needs the optimiser; a Debug build goes without it.
+add_compile_options(-fstack-protector-strong
+  $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+add_link_options(-Wl,-z,relro,-z,now)
+
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GST REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 gstreamer-audio-1.0)

@@ -1,5 +1,6 @@
 // Minnow Player: a small skinned media player. Start-up, the main loop, the way out.
 #include "core/app.h"
+#include "desktop_identity.h"
 #include "platform/desktop_factory.h"
 #include "platform/error_window.h"
 #include "platform/kernel_factory.h"
@@ -37,7 +38,10 @@ int main(int argc, char** argv) {
 
     minnow::RunStartup(app, *errorWindow);
     // On the bus only once this copy is the one that runs and its windows are up.
-    auto remote = platform::MakeMediaRemote("minnow", app.identity.productName, "minnow");
+    auto remote = platform::MakeMediaRemote({.busName = "minnow",
+                                             .identity = app.identity.productName,
+                                             .applicationId = minnow::ApplicationId,
+                                             .mimeTypes = minnow::PlayableMimeTypes});
     auto busScreenSaver = platform::MakeBusScreenSaverInhibitor();
     auto xScreenSaver = platform::MakeXScreenSaverInhibitor();
     static minnow::SessionLink session{*remote, {busScreenSaver.get(), xScreenSaver.get()}};

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws every skin picture of Minnow Player, the brushes, the icon and the desktop entry.
+"""Draws every skin picture of Minnow Player, the brushes and the icon.
 
 All art is drawn at 1:1 with explicit pixel operations: bevels, keys and symbols are laid
 down pixel by pixel, and the few curved shapes (the minnow, bubbles) get their edge shades
@@ -794,18 +794,6 @@ def icons():
     return drawn
 
 
-DESKTOP_ENTRY = """[Desktop Entry]
-Type=Application
-Name=Minnow Player
-GenericName=Media Player
-Comment=Play an audio or video file
-Exec=minnow
-Icon=minnow
-Terminal=false
-Categories=AudioVideo;Player;
-"""
-
-
 # --- catalogue ---------------------------------------------------------------------------
 
 
@@ -882,9 +870,7 @@ def main():
             save_png(picture, os.path.join(ASSETS, "minnow.png"))
         else:
             save_png(picture, os.path.join(ASSETS, "icons", "minnow-%d.png" % size))
-    with open(os.path.join(ASSETS, "minnow.desktop"), "w") as f:
-        f.write(DESKTOP_ENTRY)
-    print("wrote %d skin pictures, 3 brushes, the icon and the desktop entry" % len(pictures))
+    print("wrote %d skin pictures, 3 brushes and the icon" % len(pictures))
 
 
 if __name__ == "__main__":

@@ -28,6 +28,9 @@ struct RemoteState {
     bool canPlay = false;
     bool canPause = false;
     bool canSeek = false;
+    // The video window's full-screen mode; it can be switched only while the window shows.
+    bool fullScreen = false;
+    bool canSetFullScreen = false;
     bool operator==(const RemoteState&) const = default;
 };
 
@@ -36,11 +39,13 @@ enum class RemoteCommand {
     Play,
     Pause,
     Stop,
-    Seek,         // offsetUs: relative to the current position, either way
-    SetPosition,  // positionUs within trackNumber's medium
-    SetVolume,    // volume 0.0 to 1.0 (the remote clamps it)
-    Raise,        // bring the player's window to the front
-    Quit,         // the orderly way out
+    Seek,           // offsetUs: relative to the current position, either way
+    SetPosition,    // positionUs within trackNumber's medium
+    SetVolume,      // volume 0.0 to 1.0 (the remote clamps it)
+    Raise,          // bring the player's window to the front
+    Quit,           // the orderly way out
+    Open,           // path: open this local file as a dropped one is opened
+    SetFullScreen,  // fullScreen: the mode wanted, through the Alt+Enter routine
 };
 
 struct RemoteRequest {
@@ -50,6 +55,9 @@ struct RemoteRequest {
     // SetPosition: the track the desktop meant; 0 when it named none of ours.
     std::uint32_t trackNumber = 0;
     double volume = 0.0;
+    // Open: the local path (UTF-8) of a file that existed, no folder, when it was asked for.
+    std::string path{};
+    bool fullScreen = false;
 };
 
 class MediaRemote {

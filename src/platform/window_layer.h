@@ -75,7 +75,7 @@ enum class Visibility { Hidden, Shown };
 enum class FullScreenState { Off, On };
 enum class ButtonMotion { Release, Press };
 // What assistive technology is told a control is.
-enum class AccessibleRole { Button, Slider, Text };
+enum class AccessibleRole { Button, Slider, Text, Picture };
 enum class MouseButton { Left = 1, Right = 2 };
 
 struct SeekBarBrushes {
@@ -200,6 +200,13 @@ class WindowLayer {
     // position. Setting what is already set costs a comparison.
     virtual void DescribeControl(ControlNumber control, AccessibleRole role,
                                  const std::string& name, const std::string& description) = 0;
+    // The name assistive technology reads for a window; its title stays as it is.
+    virtual void DescribeWindow(WindowNumber window, const std::string& name) = 0;
+    // The Button whose press action assistive technology ran, the oldest first since the
+    // previous call; NoControl when there is none. Nothing else happens on such a press (no
+    // picture changes, no message reaches a hook): acting on it as on a click is the
+    // caller's.
+    virtual ControlNumber TakeAccessiblePress() = 0;
 };
 
 }  // namespace platform

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/window_constants.h"
 #include "player/media_open.h"
+#include "player/transport.h"
+#include "video/video_window.h"
 
 namespace minnow {
 namespace {
@@ -22,10 +25,11 @@ constexpr ButtonName ButtonNames[] = {
     {ControlId::VolumeUpButton, "Volume up"},
     {ControlId::MuteButton, "Mute"},
     {ControlId::VolumeDownButton, "Volume down"},
+    // Both minimize the transport window; the second is named after its arrow.
     {ControlId::MinimizeButton, "Minimize"},
-    {ControlId::DownArrowButton, "Minimize"},
+    {ControlId::DownArrowButton, "Minimize (down arrow)"},
     {ControlId::CloseButton, "Close"},
-    {ControlId::VideoCloseButton, "Close"},
+    {ControlId::VideoCloseButton, "Close video"},
 };
 
 void DescribeText(App& app, ControlId display, const std::string& text, const char* what) {
@@ -39,7 +43,34 @@ std::string Unbracketed(const std::string& text) {
     return text;
 }
 
+// The video window's close button, as a click on it: pressed, then released over it.
+void ClickVideoCloseButton(App& app) {
+    using platform::EventKind;
+    VideoCloseButtonProc(app, platform::Message{.kind = EventKind::ButtonDown,
+                                                .held = {.left = true, .right = false},
+                                                .client = {.x = 0, .y = 0}});
+    VideoCloseButtonProc(app, platform::Message{.kind = EventKind::ButtonUp,
+                                                .held = {.left = false, .right = false},
+                                                .client = {.x = 0, .y = 0}});
+}
+
 }  // namespace
+
+void PressAccessibleKeys(App& app) {
+    for (platform::ControlNumber control;
+         (control = app.platform.windows.TakeAccessiblePress()) != platform::NoControl;) {
+        const auto button = static_cast<ControlId>(control.value);
+        if (button == ControlId::VideoCloseButton) {
+            ClickVideoCloseButton(app);
+            continue;
+        }
+        // Only the transport's keys; a number that is none of them does nothing.
+        const platform::NativeHandle handle = app.platform.windows.ControlHandle(control);
+        if (TransportButtonOf(app, handle) != button) continue;
+        ReactToMouse(app, MouseReport::MousePress, button);
+        ReactToMouse(app, MouseReport::MouseClick, button);
+    }
+}
 
 void OpenDroppedFile(App& app) {
     std::string path = app.platform.windows.TakeDroppedFile();
@@ -68,6 +99,10 @@ void RefreshControlDescriptions(App& app) {
     DescribeText(app, ControlId::LengthDisplay, Unbracketed(m.lengthText), "Length");
     DescribeText(app, ControlId::PositionDisplay,
                  m.positionText.empty() ? std::string("0:00:00") : m.positionText, "Position");
+    // The video window and its picture go by the medium's title, as the frame shows it.
+    app.platform.windows.DescribeWindow(WindowId::VideoWindow, m.mediaFileName);
+    app.platform.windows.DescribeControl(ControlId::VideoArea, AccessibleRole::Picture,
+                                         m.mediaFileName, "Video");
 }
 
 }  // namespace minnow

@@ -6,6 +6,10 @@ namespace minnow {
 
 struct App;
 
+// Runs the click of every key that assistive technology pressed since the last pass, as a
+// press and a release of the mouse over it would: the transport's keys through their
+// reactions, the video window's close button through its own routine.
+void PressAccessibleKeys(App& app);
 // Opens the file dropped on either window since the last pass, as if chosen in the open-file
 // dialog (which does not show); nothing when there is none.
 void OpenDroppedFile(App& app);

@@ -114,6 +114,7 @@ bool RunPass(App& app) {
     FullScreenShortcutRule(app, event);
     VideoCloseButtonPictureStep(app);
     TransportMouseStep(app);
+    PressAccessibleKeys(app);
     OpenDroppedFile(app);
     VideoRepaintStep(app);
     WindowEventsStep(app, event);

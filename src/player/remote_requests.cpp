@@ -9,6 +9,7 @@
 #include "player/transport.h"
 #include "session/remote_mapping.h"
 #include "session/session_link.h"
+#include "video/fullscreen.h"
 
 namespace minnow {
 
@@ -61,6 +62,18 @@ void Raise(App& app) {
     app.platform.desktop.ForceForeground(app.platform.windows.WindowHandle(transport));
 }
 
+// The Alt+Enter routine, when the mode asked for is not the one on: only while the video
+// window shows, which is when the remote offers it.
+void SetFullScreen(App& app, bool on) {
+    if (!app.platform.windows.IsWindowVisible(WindowId::VideoWindow)) return;
+    if (on == (app.player.screenMode == ScreenMode::FullScreen)) return;
+    if (on) {
+        EnterFullScreen(app);
+    } else {
+        LeaveFullScreen(app);
+    }
+}
+
 void Serve(App& app, const SessionLink& link, const RemoteRequest& r) {
     switch (r.command) {
         case RemoteCommand::PlayPause:
@@ -98,6 +111,13 @@ void Serve(App& app, const SessionLink& link, const RemoteRequest& r) {
             break;
         case RemoteCommand::Quit:
             app.player.quitRequested = true;
+            break;
+        case RemoteCommand::Open:
+            // As a dropped file: the dialog's checks and boxes, without the dialog.
+            OpenChosenMedia(app, r.path);
+            break;
+        case RemoteCommand::SetFullScreen:
+            SetFullScreen(app, r.fullScreen);
             break;
     }
 }

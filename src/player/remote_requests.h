@@ -1,5 +1,6 @@
-// The desktop's requests (play, pause, stop, seek, volume, raise, quit), served in their order
-// through the routines the transport keys and the SeekBar use.
+// The desktop's requests (play, pause, stop, seek, volume, raise, quit, open a file, full
+// screen), served in their order through the routines the transport keys, a drop, Alt+Enter
+// and the SeekBar use.
 #pragma once
 
 namespace minnow {

@@ -57,6 +57,8 @@ platform::RemoteState RemoteStateOf(const App& app, std::int64_t positionUs,
     platform::RemoteState s;
     s.status = RemoteStatusOf(app.player.playState);
     s.volume = RemoteVolumeOf(app.player.volume);
+    s.fullScreen = app.player.screenMode == ScreenMode::FullScreen;
+    s.canSetFullScreen = app.platform.windows.IsWindowVisible(WindowId::VideoWindow);
     if (!HasTrack(app)) return s;
     s.hasTrack = true;
     s.trackNumber = trackNumber;

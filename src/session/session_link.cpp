@@ -30,6 +30,13 @@ void FollowTrack(App& app, SessionLink& link) {
     link.positionUs = PositionAfterPass(State(app), status, app.media.frameRate, link.positionUs);
 }
 
+// Where SeekBarAction sent the medium: the SeekBar's second.
+std::int64_t SoughtPositionUs(App& app) {
+    const int second = app.platform.windows.SeekBarPosition(ControlId::SeekBar);
+    return MicrosecondsOf(static_cast<std::int64_t>(second) * app.media.frameRate,
+                          app.media.frameRate);
+}
+
 bool SeekBarMovedThisPass(const App& app, const platform::Event& event) {
     return CodeOf(event) == EventCode::ControlEvent && event.control == ControlId::SeekBar &&
            HasTrack(app);
@@ -63,7 +70,11 @@ void SessionPass(App& app, const platform::Event& event) {
     SessionLink* link = app.session;
     if (!link) return;
     FollowTrack(app, *link);
-    if (SeekBarMovedThisPass(app, event)) link->remote.AnnounceSeek(link->positionUs);
+    if (SeekBarMovedThisPass(app, event)) {
+        // The engine reports no frame while paused: the position is the second sought.
+        link->positionUs = SoughtPositionUs(app);
+        link->remote.AnnounceSeek(link->positionUs);
+    }
     link->remote.Publish(RemoteStateOf(app, link->positionUs, link->trackNumber));
     KeepScreenAwake(app, *link);
 }

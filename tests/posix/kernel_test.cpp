@@ -255,7 +255,7 @@ TEST(InstanceLockSquatted, ARuntimeFolderOpenToOthersIsNotUsed) {
 TEST(OwnsFile, OnlyARegularFileOfThisUser) {
     TempFolder folder;
     WriteText(folder / "ours", "x");
-    ::symlink((folder / "ours").c_str(), (folder / "link").c_str());
+    ASSERT_EQ(::symlink((folder / "ours").c_str(), (folder / "link").c_str()), 0);
     ::mkdir((folder / "folder").c_str(), 0700);
     WriteText(folder / "theirs", "x");
     const bool canGiveAway = ::chown((folder / "theirs").c_str(), 65534, 65534) == 0;

@@ -139,22 +139,47 @@ def is_tooltip(d, window):
 
 
 class AccessibilityTest(unittest.TestCase):
-    def test_names_roles_and_values_read_back_through_atspi(self):
+    def test_a_screen_reader_reads_names_texts_and_values_and_presses_the_keys(self):
+        # One test: pyatspi stays on the bus it first connected to.
         with Desktop() as d, session_bus(d.env):
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = d.env["DBUS_SESSION_BUS_ADDRESS"]
             import pyatspi  # connects to the bus named in the environment
+            from gi.repository import GLib
             clip = make_media(d.tmp, "clip.avi", seconds=20)
+            values = []
+            pyatspi.Registry.registerEventListener(
+                lambda e: values.append(e.source.queryValue().currentValue),
+                "object:property-change:accessible-value")
+            context = GLib.MainContext.default()
+
+            def events():
+                while context.iteration(False):
+                    pass
+                return values
+
             with Player(d, extra_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as p:
                 transport = wait_transport(d)
                 frame = wait_until(lambda: player_frame(pyatspi, p.binary), 15, what="the player on AT-SPI")
+
+                def key(name):
+                    return next(c for c in frame if c.getRoleName() == "push button" and c.name == name)
+
+                def key_names():
+                    return [c.name for c in frame if c.getRoleName() == "push button"]
                 buttons = [(c.name, c.getRoleName()) for c in frame if c.getRoleName() == "push button"]
                 self.assertEqual(sorted(buttons), sorted((n, "push button") for n in [
                     "Play", "Open", "Stop", "About", "Volume up", "Mute", "Volume down",
-                    "Minimize", "Minimize", "Close"]))
+                    "Minimize", "Minimize (down arrow)", "Close"]))
                 self.assertEqual(frame.getRoleName(), "frame")
                 # A key's description is its tooltip (it has no other): the same name.
                 self.assertTrue(all(c.description == c.name for c in frame
                                     if c.getRoleName() == "push button"))
+                # Every key has one action, Press.
+                for c in frame:
+                    if c.getRoleName() == "push button":
+                        action = c.queryAction()
+                        self.assertEqual([action.getName(i) for i in range(action.nActions)], ["Press"],
+                                         c.name)
 
                 self.assertEqual(drop(d, transport, uri(clip)), "accepted")
 
@@ -162,6 +187,15 @@ class AccessibilityTest(unittest.TestCase):
                     return {c.description: c.name for c in frame if c.getRoleName() == "label"}
                 wait_until(lambda: texts().get("Position", "0:00:00") >= "0:00:02", 8,
                            what="the position to reach 2 s")
+                # The LCD's labels read as text too, the same as their names; the bar's moves
+                # while playing are announced.
+                read = {c.description: c.queryText().getText(0, -1) for c in frame
+                        if c.getRoleName() == "label"}
+                self.assertEqual(read.keys(), texts().keys())
+                for which in ("Title", "Length", "Volume"):  # the position runs meanwhile
+                    self.assertEqual(read[which], texts()[which])
+                wait_until(lambda: len(events()) >= 2, 5, what="value changes of the bar")
+                self.assertEqual(values, sorted(values))
                 self.assertEqual(texts()["Title"], "clip.avi")
                 self.assertEqual(texts()["Length"], "0:00:20")
                 self.assertEqual(texts()["Volume"], "100")
@@ -178,6 +212,25 @@ class AccessibilityTest(unittest.TestCase):
                 value.currentValue = 15
                 wait_until(lambda: texts()["Position"] >= "0:00:15", 5, what="the seek to 15 s")
                 self.assertTrue(p.running())
+
+                # The video window and its picture go by the title.
+                video = wait_until(lambda: next((w for w in frame.parent if w is not None and w.name == "clip.avi"),
+                                                None), 5, what="the video window on AT-SPI")
+                self.assertIn("clip.avi", [c.name for c in video])
+
+                # Pressed through AT-SPI, each key does what a click does.
+                key("Mute").queryAction().doAction(0)
+                wait_until(lambda: texts().get("Volume") == "Muted", 5, what="muted")
+                key("Pause").queryAction().doAction(0)
+                wait_until(lambda: "Play" in key_names(), 5, what="paused")
+                paused = texts()["Position"]
+                key("Play").queryAction().doAction(0)
+                wait_until(lambda: texts()["Position"] > paused, 5, what="playing again")
+                key("Stop").queryAction().doAction(0)
+                wait_until(lambda: texts()["Position"] == "0:00:00" and "Play" in key_names(), 5,
+                           what="stopped")
+                key("Close").queryAction().doAction(0)
+                self.assertEqual(p.wait_exit(10), 0)
 
 
 def player_frame(pyatspi, binary):

@@ -17,7 +17,7 @@ from urllib.parse import quote  # noqa: E402
 
 import dbus  # noqa: E402
 
-from harness import Desktop, Player, make_media, wait_transport, wait_until  # noqa: E402
+from harness import SCREEN, Desktop, Player, make_media, wait_transport, wait_until  # noqa: E402
 from test_playback import differs, open_file, skin  # noqa: E402
 from test_video import video_window  # noqa: E402
 
@@ -216,6 +216,71 @@ class SessionBusTest(unittest.TestCase):
             self.assertEqual([c[0] for c in self.saver.calls()].count("Inhibit"),
                              [c[0] for c in self.saver.calls()].count("UnInhibit"))
 
+    def test_rate_full_screen_and_the_position_after_a_click_on_the_bar_while_paused(self):
+        """Through gdbus, as a script or an applet would."""
+        d = self.d
+        clip = make_media(d.tmp, "clip.avi", seconds=8)
+
+        def gdbus(method, *args):
+            r = subprocess.run(["gdbus", "call", "--session", "--dest", MPRIS, "--object-path",
+                                "/org/mpris/MediaPlayer2", "--method", method, *args],
+                               capture_output=True, text=True, timeout=30)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            return r.stdout.strip()
+
+        def get(interface, name):
+            return gdbus("org.freedesktop.DBus.Properties.Get", interface, name)
+
+        def set_(interface, name, value):
+            gdbus("org.freedesktop.DBus.Properties.Set", interface, name, value)
+
+        def position():
+            return int(get(PLAYER, "Position").strip("(<>,)").split()[-1])
+
+        with Player(d):
+            transport = wait_transport(d)
+            Remote()
+            # No video window yet: nothing to fill the screen with.
+            self.assertEqual(get(ROOT, "CanSetFullscreen"), "(<false>,)")
+            self.assertEqual(get(ROOT, "Fullscreen"), "(<false>,)")
+            centred = d.geometry(transport)
+            open_file(d, transport, clip)
+            # Opening lays the windows out: the transport window goes to the bottom.
+            wait_until(lambda: d.geometry(transport) != centred, 8, what="the transport window to move")
+            wait_until(lambda: get(PLAYER, "PlaybackStatus") == "(<'Playing'>,)", 5, what="Playing")
+            wait_until(lambda: get(ROOT, "CanSetFullscreen") == "(<true>,)", 5, what="CanSetFullscreen")
+
+            # Rate 0 acts as Pause; any other rate changes nothing.
+            set_(PLAYER, "Rate", "<2.0>")
+            self.assertEqual(get(PLAYER, "Rate"), "(<1.0>,)")
+            self.assertEqual(get(PLAYER, "PlaybackStatus"), "(<'Playing'>,)")
+            set_(PLAYER, "Rate", "<0.0>")
+            wait_until(lambda: get(PLAYER, "PlaybackStatus") == "(<'Paused'>,)", 5, what="Paused by Rate 0")
+            paused_at = position()
+
+            # A click on the bar while paused seeks; Position and Seeked tell the new place.
+            x, y, _, _ = d.geometry(transport)
+            d.click(x + 250, y + 78)
+            wait_until(lambda: position() != paused_at, 5, what="the position to follow the seek")
+            sought = position()
+            self.assertEqual(sought % 1_000_000, 0)
+            self.assertGreater(sought, paused_at + 1_000_000)
+            wait_until(lambda: f"int64 {sought}" in self.monitor.text(), 5, what="Seeked with the new place")
+            gdbus(PLAYER + ".Play")
+            wait_until(lambda: position() > sought, 5, what="playing on from there")
+            self.assertLess(position(), sought + 1_500_000)
+
+            # Full screen through the bus, as Alt+Enter does, and back.
+            video = video_window(d)
+            windowed = d.geometry(video)
+            set_(ROOT, "Fullscreen", "<true>")
+            wait_until(lambda: d.geometry(video)[2:] == SCREEN, 5, what="the video window to fill the screen")
+            wait_until(lambda: get(ROOT, "Fullscreen") == "(<true>,)", 5, what="Fullscreen true")
+            wait_until(lambda: "Fullscreen" in self.monitor.text(), 5, what="PropertiesChanged for Fullscreen")
+            set_(ROOT, "Fullscreen", "<false>")
+            wait_until(lambda: d.geometry(video)[2:] == windowed[2:], 5, what="the window size back")
+            wait_until(lambda: get(ROOT, "Fullscreen") == "(<false>,)", 5, what="Fullscreen false")
+
     def test_sound_alone_never_holds_the_screen_saver(self):
         d = self.d
         self.stand_in()
@@ -288,7 +353,10 @@ class SessionBusTest(unittest.TestCase):
         with Player(d, extra_env=nowhere) as p:
             transport = wait_transport(d)
             idle = self.crop(d, transport, POSITION)
+            centred = d.geometry(transport)
             open_file(d, transport, clip)
+            # The close key is clicked where the window went when the clip opened.
+            wait_until(lambda: d.geometry(transport) != centred, 8, what="the transport window to move")
             wait_until(lambda: differs(idle, self.crop(d, transport, POSITION)), 5, what="the clip to play")
             d.xdotool("windowactivate", "--sync", transport, check=False)
             x, y, _, _ = d.geometry(transport)

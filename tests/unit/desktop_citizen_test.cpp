@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "player/media_open.h"
+#include "player/playback.h"
 #include "unit/player_fixture.h"
 
 namespace {
@@ -108,13 +111,15 @@ TEST_F(ControlDescriptionTest, EveryButtonHasItsName) {
         {ControlId::MuteButton, "Mute"},
         {ControlId::VolumeDownButton, "Volume down"},
         {ControlId::MinimizeButton, "Minimize"},
-        {ControlId::DownArrowButton, "Minimize"},
+        {ControlId::DownArrowButton, "Minimize (down arrow)"},
         {ControlId::CloseButton, "Close"},
-        {ControlId::VideoCloseButton, "Close"},
+        {ControlId::VideoCloseButton, "Close video"},
     };
+    std::set<std::string> seen;
     for (const auto& [button, name] : names) {
         EXPECT_EQ(Of(button).role, Role::Button) << name;
         EXPECT_EQ(Of(button).name, name);
+        EXPECT_TRUE(seen.insert(Of(button).name).second) << "named twice: " << name;
     }
     EXPECT_EQ(Of(ControlId::SeekBar).role, Role::Slider);
 }
@@ -140,6 +145,59 @@ TEST_F(ControlDescriptionTest, ThePlayButtonAndTheTextsFollowThePlayer) {
     minnow::RefreshControlDescriptions(app);
     EXPECT_EQ(Of(ControlId::PlayButton).name, "Play");
     EXPECT_EQ(Of(ControlId::VolumeMeter).name, "Muted");
+}
+
+TEST_F(ControlDescriptionTest, TheVideoWindowAndItsPictureGoByTheTitle) {
+    t.requesters.openAnswers.push_back("/media/films/my clip.avi");
+    minnow::OpenMedia(app);
+    minnow::RefreshControlDescriptions(app);
+    EXPECT_EQ(t.windows.windowNames.at(Video), "my clip.avi");
+    EXPECT_EQ(Of(ControlId::VideoArea).role, Role::Picture);
+    EXPECT_EQ(Of(ControlId::VideoArea).name, "my clip.avi");
+}
+
+// A key pressed through assistive technology does what a click on it does.
+TEST_F(ControlDescriptionTest, AnAccessiblePressRunsTheKeysClick) {
+    struct Case {
+        const char* what;
+        PlayState before;
+        ControlId control;
+        PlayState after;
+        std::function<bool(fakes::TestApp&)> done;
+    };
+    const auto same = [](fakes::TestApp&) { return true; };
+    const Case cases[] = {
+        {"Play plays", PlayState::Stopped, ControlId::PlayButton, PlayState::Playing, same},
+        {"Play pauses", PlayState::Playing, ControlId::PlayButton, PlayState::Paused, same},
+        {"Stop stops", PlayState::Playing, ControlId::StopButton, PlayState::Stopped,
+         [](fakes::TestApp& t) {
+             return t.windows.PictureOf(ControlId::StopButton) == Num(SkinImage::StopNormal);
+         }},
+        {"Mute mutes", PlayState::Playing, ControlId::MuteButton, PlayState::Playing,
+         [](fakes::TestApp& t) { return t.app.player.muteState == MuteState::Muted; }},
+        {"Volume down", PlayState::Playing, ControlId::VolumeDownButton, PlayState::Playing,
+         [](fakes::TestApp& t) { return t.app.player.volume == 96; }},
+        {"Close quits", PlayState::Playing, ControlId::CloseButton, PlayState::Playing,
+         [](fakes::TestApp& t) { return t.app.player.quitRequested; }},
+        {"Close video frees the medium", PlayState::Playing, ControlId::VideoCloseButton,
+         PlayState::NoMedia,
+         [](fakes::TestApp& t) { return !t.media.loaded && !t.windows.IsWindowVisible(Video); }},
+        {"no key: nothing", PlayState::Playing, ControlId::VolumeMeter, PlayState::Playing,
+         [](fakes::TestApp& t) { return t.app.player.volume == 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutInState(t, c.before);
+        app.player.muteState = MuteState::Audible;
+        app.player.volume = 100;
+        app.player.quitRequested = false;
+        t.windows.ShowWindow(Video);
+        t.windows.accessiblePresses.push_back(c.control);
+        minnow::PressAccessibleKeys(app);
+        EXPECT_EQ(app.player.playState, c.after);
+        EXPECT_TRUE(c.done(t));
+        EXPECT_TRUE(t.windows.accessiblePresses.empty());
+    }
 }
 
 }  // namespace

@@ -273,6 +273,18 @@ class FakeWindowLayer : public WindowLayer {
                          const std::string& description) override {
         descriptions[control] = Description{role, name, description};
     }
+    std::map<WindowNumber, std::string> windowNames;
+    void DescribeWindow(WindowNumber window, const std::string& name) override {
+        windowNames[window] = name;
+    }
+    // Presses of assistive technology waiting to be taken, oldest first.
+    std::deque<ControlNumber> accessiblePresses;
+    ControlNumber TakeAccessiblePress() override {
+        if (accessiblePresses.empty()) return NoControl;
+        const ControlNumber control = accessiblePresses.front();
+        accessiblePresses.pop_front();
+        return control;
+    }
 
     FakeWindow* Win(WindowNumber n) {
         auto it = windowsByNumber.find(n);

@@ -13,14 +13,17 @@
 
 #include "core/end_program.h"
 #include "player/eventloop.h"
+#include "player/media_open.h"
 #include "player/playback.h"
 #include "session/remote_mapping.h"
 #include "session/session_link.h"
 #include "unit/player_fixture.h"
+#include "video/fullscreen.h"
 
 namespace {
 
 using namespace playertest;
+using minnow::ScreenMode;
 using platform::RemoteCommand;
 using platform::RemoteRequest;
 using platform::RemoteStatus;
@@ -242,6 +245,79 @@ TEST_F(SessionLinkTest, SeeksGoThroughTheSeekBar) {
         EXPECT_EQ(t.media.log, Strings{"Seek " + std::to_string(c.barSecond * 25)});
         EXPECT_EQ(remote.seeks, std::vector<std::int64_t>{c.barSecond * 1'000'000LL});
         EXPECT_EQ(Published().positionUs, c.barSecond * 1'000'000LL);
+    }
+}
+
+// A SeekBar change while paused moves the medium though the engine reports no frame: the
+// position published and announced is the second sought, in either state.
+TEST_F(SessionLinkTest, TheSeekBarsChangeIsThePositionInAnyState) {
+    platform::Event barChanged;
+    barChanged.kind = platform::EventKind::Control;
+    barChanged.window = Transport;
+    barChanged.control = ControlId::SeekBar;
+    for (PlayState state : {PlayState::Paused, PlayState::Playing}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        Open(state);
+        t.media.position = 100;
+        minnow::SessionStep(app, {});
+        remote.seeks.clear();
+        t.windows.SetSeekBarPosition(ControlId::SeekBar, 7);
+        minnow::SeekBarAction(app);
+        minnow::SessionStep(app, barChanged);
+        EXPECT_EQ(remote.seeks, std::vector<std::int64_t>{7'000'000});
+        EXPECT_EQ(Published().positionUs, 7'000'000);
+    }
+    // Paused, it stays there on the passes that follow.
+    minnow::PressPlay(app);
+    minnow::SessionStep(app, {});
+    EXPECT_EQ(Published().positionUs, 7'000'000);
+}
+
+// A file handed over by the desktop opens as a dropped one: loaded, named, playing.
+TEST_F(SessionLinkTest, AnOpenRequestOpensTheFileAsADrop) {
+    Open(PlayState::Playing);
+    t.media.log.clear();
+    remote.requests.push_back(
+        RemoteRequest{.command = RemoteCommand::Open, .path = "/films/new.avi"});
+    minnow::SessionStep(app, {});
+    EXPECT_EQ(t.media.log.front(), "Load /films/new.avi");
+    EXPECT_EQ(app.media.mediaFileName, "new.avi");
+    EXPECT_EQ(app.player.playState, PlayState::Playing);
+    EXPECT_EQ(Published().title, "new.avi");
+}
+
+// Full screen through the Alt+Enter routine, offered and taken only while the video window
+// shows.
+TEST_F(SessionLinkTest, FullScreenFollowsTheRequestWhileTheVideoWindowShows) {
+    struct Case {
+        bool videoShown;
+        ScreenMode before;
+        bool wanted;
+        ScreenMode after;
+    };
+    const Case cases[] = {
+        {true, ScreenMode::Windowed, true, ScreenMode::FullScreen},
+        {true, ScreenMode::FullScreen, true, ScreenMode::FullScreen},
+        {true, ScreenMode::FullScreen, false, ScreenMode::Windowed},
+        {true, ScreenMode::Windowed, false, ScreenMode::Windowed},
+        {false, ScreenMode::Windowed, true, ScreenMode::Windowed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.videoShown) + " " + std::to_string(c.wanted));
+        Open(PlayState::Playing);
+        if (c.before == ScreenMode::FullScreen) {
+            minnow::EnterFullScreen(app);
+        } else {
+            minnow::LeaveFullScreen(app);
+        }
+        if (!c.videoShown) t.windows.HideWindow(WindowId::VideoWindow);
+        minnow::SessionStep(app, {});
+        EXPECT_EQ(Published().canSetFullScreen, c.videoShown);
+        remote.requests.push_back(
+            RemoteRequest{.command = RemoteCommand::SetFullScreen, .fullScreen = c.wanted});
+        minnow::SessionStep(app, {});
+        EXPECT_EQ(app.player.screenMode, c.after);
+        EXPECT_EQ(Published().fullScreen, c.after == ScreenMode::FullScreen);
     }
 }
 

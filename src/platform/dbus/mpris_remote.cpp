@@ -1,4 +1,5 @@
-// MPRIS 2 on the session bus: the root and Player interfaces at /org/mpris/MediaPlayer2.
+// The remote on the session bus: MPRIS 2 (the root and Player interfaces at
+// /org/mpris/MediaPlayer2) and org.freedesktop.Application at the application id's path.
 // Calls arrive while the toolkit dispatches; they only queue requests or read the state the
 // player last published, so the player acts on them in its own pass.
 #include <QCoreApplication>
@@ -14,23 +15,24 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <memory>
 
+#include "platform/dbus/application_adaptor.h"
+#include "platform/dbus/remote_bridge.h"
 #include "platform/session_factory.h"
 
 namespace platform {
 
 namespace {
 
+using dbus::Bridge;
+
 const QString ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString RootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString NoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 // Track ids live under the player's own path (the MPRIS namespace is reserved).
 const QString TrackPrefix = QStringLiteral("/org/minnow/Player/Track/");
-// A desktop that floods us loses what is beyond this; the player drains the queue every pass.
-constexpr std::size_t MaxQueued = 64;
-
 QString TrackId(std::uint32_t number) { return TrackPrefix + QString::number(number); }
 
 // The number of one of our track ids; 0 for any other path.
@@ -69,20 +71,6 @@ QVariantMap MetadataOf(const RemoteState& s) {
     return m;
 }
 
-// The exported object: the queue of requests and the state last published.
-class Bridge : public QObject {
-  public:
-    std::deque<RemoteRequest> queue;
-    RemoteState state;
-    QString identity;
-    QString desktopEntry;
-
-    void Queue(RemoteRequest r) {
-        if (queue.size() < MaxQueued) queue.push_back(r);
-    }
-    void Queue(RemoteCommand c) { Queue(RemoteRequest{.command = c}); }
-};
-
 class RootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
@@ -93,16 +81,25 @@ class RootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString DesktopEntry READ DesktopEntry)
     Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
+    Q_PROPERTY(bool Fullscreen READ Fullscreen WRITE SetFullscreen)
+    Q_PROPERTY(bool CanSetFullscreen READ CanSetFullscreen)
 
   public:
-    explicit RootAdaptor(Bridge* bridge) : QDBusAbstractAdaptor(bridge), bridge_(bridge) {}
+    RootAdaptor(QObject* object, Bridge* bridge) : QDBusAbstractAdaptor(object), bridge_(bridge) {}
     bool CanQuit() const { return true; }
     bool CanRaise() const { return true; }
     bool HasTrackList() const { return false; }
     QString Identity() const { return bridge_->identity; }
-    QString DesktopEntry() const { return bridge_->desktopEntry; }
-    QStringList SupportedUriSchemes() const { return {}; }
-    QStringList SupportedMimeTypes() const { return {}; }
+    QString DesktopEntry() const { return bridge_->applicationId; }
+    QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList SupportedMimeTypes() const { return bridge_->mimeTypes; }
+    bool Fullscreen() const { return bridge_->state.fullScreen; }
+    // Without the video window showing there is nothing to fill the screen with.
+    void SetFullscreen(bool on) {
+        if (!bridge_->state.canSetFullScreen) return;
+        bridge_->Queue(RemoteRequest{.command = RemoteCommand::SetFullScreen, .fullScreen = on});
+    }
+    bool CanSetFullscreen() const { return bridge_->state.canSetFullScreen; }
 
   public Q_SLOTS:
     void Raise() { bridge_->Queue(RemoteCommand::Raise); }
@@ -130,10 +127,14 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanControl READ Yes)
 
   public:
-    explicit PlayerAdaptor(Bridge* bridge) : QDBusAbstractAdaptor(bridge), bridge_(bridge) {}
+    PlayerAdaptor(QObject* object, Bridge* bridge)
+        : QDBusAbstractAdaptor(object), bridge_(bridge) {}
     QString PlaybackStatus() const { return StatusText(bridge_->state.status); }
+    // One speed only. A rate of 0 stands for a pause, as MPRIS asks; any other is ignored.
     double Rate() const { return 1.0; }
-    void SetRate(double) {}  // one speed only
+    void SetRate(double rate) {
+        if (rate == 0.0) bridge_->Queue(RemoteCommand::Pause);
+    }
     QVariantMap Metadata() const { return MetadataOf(bridge_->state); }
     double Volume() const { return bridge_->state.volume; }
     void SetVolume(double v) {
@@ -163,8 +164,10 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
                                      .positionUs = Position,
                                      .trackNumber = TrackNumberOf(TrackId.path())});
     }
-    // Media come through the open-file dialog only.
-    void OpenUri(const QString& Uri) { Q_UNUSED(Uri); }
+    // A local file, opened as a dropped one is; anything else is answered with an error.
+    void OpenUri(const QString& Uri, const QDBusMessage& message) {
+        bridge_->QueueOpen({Uri}, message);
+    }
 
   Q_SIGNALS:
     void Seeked(qlonglong Position);
@@ -175,11 +178,14 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
 
 class BusRemote : public MediaRemote {
   public:
-    BusRemote(QDBusConnection bus, std::unique_ptr<Bridge> bridge)
-        : bus_(std::move(bus)), bridge_(std::move(bridge)) {
-        player_ = bridge_->findChild<PlayerAdaptor*>();
+    BusRemote(std::unique_ptr<Bridge> bridge, QString applicationPath, PlayerAdaptor* player)
+        : bridge_(std::move(bridge)),
+          applicationPath_(std::move(applicationPath)),
+          player_(player) {}
+    ~BusRemote() override {
+        bridge_->bus.unregisterObject(ObjectPath);
+        bridge_->bus.unregisterObject(applicationPath_);
     }
-    ~BusRemote() override { bus_.unregisterObject(ObjectPath); }
 
     std::optional<RemoteRequest> TakeRequest() override {
         if (bridge_->queue.empty()) return std::nullopt;
@@ -201,12 +207,12 @@ class BusRemote : public MediaRemote {
         if (s.canPlay != old.canPlay) changed.insert("CanPlay", s.canPlay);
         if (s.canPause != old.canPause) changed.insert("CanPause", s.canPause);
         if (s.canSeek != old.canSeek) changed.insert("CanSeek", s.canSeek);
-        if (changed.isEmpty()) return;
-        QDBusMessage signal = QDBusMessage::createSignal(
-            ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("PropertiesChanged"));
-        signal << PlayerInterface << changed << QStringList{};
-        bus_.send(signal);
+        Announce(PlayerInterface, changed);
+        QVariantMap root;
+        if (s.fullScreen != old.fullScreen) root.insert("Fullscreen", s.fullScreen);
+        if (s.canSetFullScreen != old.canSetFullScreen)
+            root.insert("CanSetFullscreen", s.canSetFullScreen);
+        Announce(RootInterface, root);
     }
 
     void AnnounceSeek(std::int64_t positionUs) override {
@@ -214,10 +220,24 @@ class BusRemote : public MediaRemote {
     }
 
   private:
-    QDBusConnection bus_;
+    void Announce(const QString& interface, const QVariantMap& changed) {
+        if (changed.isEmpty()) return;
+        QDBusMessage signal = QDBusMessage::createSignal(
+            ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"));
+        signal << interface << changed << QStringList{};
+        bridge_->bus.send(signal);
+    }
+
     std::unique_ptr<Bridge> bridge_;
+    QString applicationPath_;
     PlayerAdaptor* player_ = nullptr;
 };
+
+// The object path of an application id: "/" and the id with its dots as slashes.
+QString ApplicationPath(const QString& id) {
+    return QLatin1Char('/') + QString(id).replace(QLatin1Char('.'), QLatin1Char('/'));
+}
 
 // No session bus: nothing asks, nothing listens.
 class NoRemote : public MediaRemote {
@@ -229,30 +249,40 @@ class NoRemote : public MediaRemote {
 
 }  // namespace
 
-std::unique_ptr<MediaRemote> MakeMediaRemote(const std::string& busName,
-                                             const std::string& identity,
-                                             const std::string& desktopEntry) {
+std::unique_ptr<MediaRemote> MakeMediaRemote(const RemoteIdentity& who) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return std::make_unique<NoRemote>();
 
-    auto bridge = std::make_unique<Bridge>();
-    bridge->identity = QString::fromStdString(identity);
-    bridge->desktopEntry = QString::fromStdString(desktopEntry);
-    new RootAdaptor(bridge.get());
-    new PlayerAdaptor(bridge.get());
-    if (!bus.registerObject(ObjectPath, bridge.get(), QDBusConnection::ExportAdaptors)) {
+    auto bridge = std::make_unique<Bridge>(bus);
+    bridge->identity = QString::fromStdString(who.identity);
+    bridge->applicationId = QString::fromStdString(who.applicationId);
+    for (const std::string& type : who.mimeTypes) bridge->mimeTypes << QString::fromStdString(type);
+    auto* mpris = new QObject(bridge.get());
+    new RootAdaptor(mpris, bridge.get());
+    auto* player = new PlayerAdaptor(mpris, bridge.get());
+    if (!bus.registerObject(ObjectPath, mpris, QDBusConnection::ExportAdaptors)) {
         return std::make_unique<NoRemote>();
     }
     // The object first, then the name: a desktop that sees the name finds the object.
     const QString name =
-        QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromStdString(busName);
+        QStringLiteral("org.mpris.MediaPlayer2.") + QString::fromStdString(who.busName);
     if (!bus.registerService(name) &&
         !bus.registerService(name + QStringLiteral(".instance") +
                              QString::number(QCoreApplication::applicationPid()))) {
         bus.unregisterObject(ObjectPath);
         return std::make_unique<NoRemote>();
     }
-    return std::make_unique<BusRemote>(bus, std::move(bridge));
+    // The application's own name, which D-Bus activation waits for: a call sent to a
+    // starting player is delivered once this copy runs. Without it the remote still serves.
+    const QString applicationPath = ApplicationPath(bridge->applicationId);
+    auto* application = new QObject(bridge.get());
+    new dbus::ApplicationAdaptor(application, bridge.get());
+    if (!bridge->applicationId.isEmpty() &&
+        bus.registerObject(applicationPath, application, QDBusConnection::ExportAdaptors) &&
+        !bus.registerService(bridge->applicationId)) {
+        bus.unregisterObject(applicationPath);
+    }
+    return std::make_unique<BusRemote>(std::move(bridge), applicationPath, player);
 }
 
 }  // namespace platform

@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/qt/qt_image_control.h"
 #include "platform/qt/qt_seek_bar.h"
@@ -28,18 +30,71 @@ QAccessible::Role RoleOf(const QWidget& widget) {
             return QAccessible::Slider;
         case AccessibleRole::Text:
             return QAccessible::StaticText;
+        case AccessibleRole::Picture:
+            return QAccessible::Graphic;
     }
     return QAccessible::NoRole;
 }
 
-// A picture control as what it stands for: a button or a text.
-class AccessibleImage final : public QAccessibleWidget {
+// Presses run through assistive technology, until the window layer takes them.
+std::deque<QPointer<QWidget>>& Presses() {
+    static std::deque<QPointer<QWidget>> presses;
+    return presses;
+}
+// A screen reader that floods us loses what is beyond this; the player takes them every pass.
+constexpr std::size_t MaxPresses = 16;
+
+// A picture control as what it stands for: a button that can be pressed, a text that can
+// be read, or a picture.
+class AccessibleImage final : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit AccessibleImage(QWidget* widget) : QAccessibleWidget(widget) {}
     QAccessible::Role role() const override {
         const QAccessible::Role role = RoleOf(*widget());
         return role == QAccessible::NoRole ? QAccessible::Graphic : role;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return role() == QAccessible::StaticText ? static_cast<QAccessibleTextInterface*>(this)
+                                                     : nullptr;
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // --- a Button's press: queued for the player, which runs the key's click ---
+    QStringList actionNames() const override {
+        if (role() == QAccessible::Button) return {pressAction()};
+        return QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (role() != QAccessible::Button || action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (Presses().size() < MaxPresses) Presses().emplace_back(widget());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // --- a Text's text: its name, read only, one line ---
+    QString text(int start, int end) const override { return Text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+  private:
+    QString Text() const { return widget()->accessibleName(); }
 };
 
 // The seek bar: a slider whose value is its position in seconds. A value set from outside
@@ -72,6 +127,16 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+QWidget* TakeAccessiblePress() {
+    auto& presses = Presses();
+    while (!presses.empty()) {
+        QPointer<QWidget> pressed = presses.front();
+        presses.pop_front();
+        if (pressed) return pressed;
+    }
+    return nullptr;
+}
 
 void InstallAccessibility() {
     static bool installed = false;

@@ -14,6 +14,10 @@ namespace platform::qt {
 // listens.
 void InstallAccessibility();
 
+// The control whose press action assistive technology ran, oldest first; nullptr when
+// there is none (a control deleted since is skipped).
+QWidget* TakeAccessiblePress();
+
 // Sets a control's role, name and description; a Button's name is its tooltip too.
 void Describe(QWidget& control, AccessibleRole role, const std::string& name,
               const std::string& description);

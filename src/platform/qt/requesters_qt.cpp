@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -38,6 +39,23 @@ void KeepOnScreen(QDialog& dialog, QWidget* owner) {
     dialog.move(box.topLeft());
 }
 
+// The program keeps no settings between runs, but Qt's file dialog stores its history, last
+// folder and layout in the user's configuration folder when it closes. Every settings file
+// of this process is pointed into a folder that cannot exist (/dev/null is no folder, for
+// root either), so the dialog reads nothing and its writes fail quietly.
+void KeepNoSettings() {
+    static const bool done = [] {
+        const QString nowhere = QStringLiteral("/dev/null");
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            for (const auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
+                QSettings::setPath(format, scope, nowhere);
+            }
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -57,6 +75,7 @@ class QtRequesters : public Requesters {
     std::string OpenFile(const std::string& title, const std::string& initialFile,
                          const std::string& filters, int preselected) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+        KeepNoSettings();
         QWidget* owner = Owner();
         QFileDialog dialog(owner, FromUtf8(title));
         dialog.setOption(QFileDialog::DontUseNativeDialog);

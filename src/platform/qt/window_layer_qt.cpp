@@ -375,6 +375,20 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         known = Description{true, role, name, description};
         qt::Describe(*w, role, name, description);
     }
+    void DescribeWindow(WindowNumber window, const std::string& name) override {
+        auto it = windows_.find(window);
+        if (it == windows_.end()) return;
+        const QString text = QString::fromStdString(name);
+        if (it->second->accessibleName() != text) it->second->setAccessibleName(text);
+    }
+    ControlNumber TakeAccessiblePress() override {
+        while (QWidget* pressed = qt::TakeAccessiblePress()) {
+            for (const auto& [number, control] : controls_) {
+                if (control.widget == pressed) return number;
+            }
+        }
+        return NoControl;
+    }
 
   private:
     struct Description {

@@ -23,8 +23,7 @@ class NoInhibitor final : public ScreenSaverInhibitor {
 
 }  // namespace
 
-std::unique_ptr<MediaRemote> MakeMediaRemote(const std::string&, const std::string&,
-                                             const std::string&) {
+std::unique_ptr<MediaRemote> MakeMediaRemote(const RemoteIdentity&) {
     return std::make_unique<NoRemote>();
 }
 

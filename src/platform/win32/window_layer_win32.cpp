@@ -430,6 +430,11 @@ class Win32WindowLayer final : public WindowLayer {
         if (role == AccessibleRole::Button || wasButton)
             SetToolTip(*c, role == AccessibleRole::Button);
     }
+    // A window's text is its title: the system's accessibility reads that, and the video
+    // window's stays empty.
+    void DescribeWindow(WindowNumber, const std::string&) override {}
+    // Picture controls offer assistive technology no press of their own here.
+    ControlNumber TakeAccessiblePress() override { return NoControl; }
 
   private:
     // --- the system's callbacks ------------------------------------------------------------
