@@ -48,7 +48,7 @@ void ShowDisplays(platform::WindowLayer& windows) {
 
 void OpenMedia(App& app) {
     std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
-    app.platform.windows.SetControlPicture(ControlId::OpenButton, Num(SkinImage::OpenNormal));
+    app.platform.windows.SetControlPicture(ControlId::OpenButton, SkinImage::OpenNormal);
     OpenChosenMedia(app, std::move(path));
 }
 

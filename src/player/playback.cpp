@@ -37,8 +37,7 @@ void RewindAndStop(App& app) {
 // The upper bound of each VolumeMeter step (both bounds inclusive); step i shows the picture
 // MeterEmpty + i.
 constexpr int MeterStepUpTo[] = {0, 5, 9, 13, 17, 29, 37, 45, 53, 63, 73, 85, 99, 100};
-static_assert(std::size(MeterStepUpTo) ==
-              Num(SkinImage::MeterFull) - Num(SkinImage::MeterEmpty) + 1);
+static_assert(std::size(MeterStepUpTo) == MeterSteps);
 
 }  // namespace
 
@@ -81,7 +80,7 @@ void ToggleMute(App& app) {
     if (app.player.muteState == MuteState::Audible) {
         app.player.muteState = MuteState::Muted;
         media.SetAudio(0, 0);
-        app.platform.windows.SetControlPicture(ControlId::VolumeMeter, Num(SkinImage::MeterEmpty));
+        app.platform.windows.SetControlPicture(ControlId::VolumeMeter, SkinImage::MeterEmpty);
     } else {
         app.player.muteState = MuteState::Audible;
         media.SetAudio(app.player.volume, 0);
@@ -110,8 +109,8 @@ void ShowVolumeLevel(App& app) {
     if (v < 0 || v > VolumeMax) return;
     for (std::size_t step = 0; step < std::size(MeterStepUpTo); ++step) {
         if (v <= MeterStepUpTo[step]) {
-            app.platform.windows.SetControlPicture(
-                ControlId::VolumeMeter, Num(SkinImage::MeterEmpty) + static_cast<int>(step));
+            app.platform.windows.SetControlPicture(ControlId::VolumeMeter,
+                                                   MeterStepPicture(static_cast<int>(step)));
             return;
         }
     }

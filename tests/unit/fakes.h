@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +19,20 @@
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
 
+namespace platform {
+// Numbers print as their value in a failing comparison.
+template <typename Kind>
+void PrintTo(const Number<Kind>& number, std::ostream* out) {
+    *out << number.value;
+}
+}  // namespace platform
+
 namespace fakes {
 
 using namespace platform;
+
+// A picture's number as the tables of cases write it (a skin picture's enumerator passes too).
+constexpr int PictureNo(PictureNumber picture) { return picture.value; }
 
 // Thrown by FakeKernel::EndProcess so a test can see that the program would end.
 struct ProgramEnded : std::runtime_error {

@@ -186,7 +186,7 @@ TEST_F(PlaybackTest, VolumeAndMuteNeedAMedium) {
     EXPECT_EQ(app.player.volume, 100);
     EXPECT_EQ(app.player.muteState, MuteState::Audible);
     EXPECT_TRUE(t.media.log.empty());
-    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), platform::NoPicture);
+    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), PictureNo(platform::NoPicture));
 }
 
 TEST_F(PlaybackTest, MuteShowsTheEmptyMeterAndUnmuteRestoresVolume) {
@@ -238,7 +238,7 @@ TEST_F(PlaybackTest, WheelRule) {
         SCOPED_TRACE("volume " + std::to_string(c.volume) + " distance " +
                      std::to_string(c.distance));
         PutInState(t, c.loaded ? PlayState::Playing : PlayState::NoMedia);
-        SetPicture(ControlId::VolumeMeter, platform::NoPicture);
+        SetPicture(ControlId::VolumeMeter, PictureNo(platform::NoPicture));
         app.player.volume = c.volume;
         minnow::WheelVolume(app, Wheel(c.distance),
                             c.fromTransport ? minnow::WheelSource::TransportWindow

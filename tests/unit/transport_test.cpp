@@ -18,7 +18,7 @@ constexpr auto Press = MouseReport::MousePress;
 constexpr auto Click = MouseReport::MouseClick;
 constexpr auto Enter = MouseReport::MouseEnter;
 constexpr auto Leave = MouseReport::MouseLeave;
-constexpr int Keep = platform::NoPicture;  // the report leaves the picture as it was
+constexpr int Keep = platform::NoPicture.value;  // the report leaves the picture as it was
 
 class TransportTest : public PlayerTest {
   protected:
@@ -121,7 +121,7 @@ TEST_F(TransportTest, OtherControlsHaveNoReaction) {
     PutInState(t, PlayState::Playing);
     for (ControlId c : {ControlId::TitleDisplay, ControlId::VolumeMeter, ControlId::SeekBar}) {
         for (MouseReport r : {Press, Click, Enter, Leave}) React(r, c);
-        EXPECT_EQ(PictureOf(c), platform::NoPicture);
+        EXPECT_EQ(PictureOf(c), PictureNo(platform::NoPicture));
     }
     EXPECT_TRUE(t.media.log.empty());
     EXPECT_EQ(app.player.playState, PlayState::Playing);
