@@ -46,7 +46,8 @@ target_link_libraries(minnow_platform_qt PUBLIC minnow_platform_api minnow_platf
 # GStreamer: the media engine.
 file(GLOB MINNOW_GST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gst/*.cpp)
 add_library(minnow_platform_gst STATIC ${MINNOW_GST_SOURCES})
-target_link_libraries(minnow_platform_gst PUBLIC minnow_platform_api PRIVATE PkgConfig::GST)
+target_link_libraries(minnow_platform_gst PUBLIC minnow_platform_api minnow_platform_common
+  PRIVATE PkgConfig::GST)
 
 # D-Bus: the MPRIS remote and the desktop's screen saver on the session bus.
 file(GLOB MINNOW_DBUS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/dbus/*.cpp)

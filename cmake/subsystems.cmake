@@ -32,7 +32,8 @@ target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src
 
 # Plain C++ every layer may use (platform/common/): the UTF-8 codec, the version block's
 # format, and the mechanisms both window layers share (button history, event queue, frame
-# mailbox, wheel notches), and those both picture stores share (bookkeeping and cells).
+# mailbox, wheel notches), those both picture stores share (bookkeeping and cells) and the
+# media engines' run clock.
 file(GLOB MINNOW_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
 if(MINNOW_COMMON_EXCLUDED)
   list(REMOVE_ITEM MINNOW_COMMON_SOURCES ${MINNOW_COMMON_EXCLUDED})

@@ -134,7 +134,7 @@ TEST_F(MediaOpenTest, SuccessDrawsThePanelAndPlays) {
     ExpectLcd(ControlId::LengthDisplay, "[1:00:02]");
     EXPECT_TRUE(DisplaysShown());
 
-    EXPECT_EQ(t.media.log, (Strings{"Load " + path, "SetAudio 100 0", "Play"}));
+    EXPECT_EQ(t.media.log, (Strings{"Load " + path, "SetAudio 100", "Play"}));
     EXPECT_EQ(t.media.target, &videoArea);
     EXPECT_EQ(app.player.playState, PlayState::Playing);
     EXPECT_TRUE(VideoVisible());
@@ -176,7 +176,7 @@ TEST_F(MediaOpenTest, OpeningWhileMutedPlaysAtVolumeAndStaysMuted) {
     minnow::ToggleMute(app);
     t.media.log.clear();
     Open("/m/next.avi");
-    EXPECT_EQ(t.media.log, (Strings{"Load /m/next.avi", "SetAudio 60 0", "Play"}));
+    EXPECT_EQ(t.media.log, (Strings{"Load /m/next.avi", "SetAudio 60", "Play"}));
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
 }
 

@@ -135,7 +135,7 @@ TEST_F(TransportTest, PlayAndMuteActOnThePress) {
     React(Press, ControlId::MuteButton);
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
     React(Click, ControlId::MuteButton);
-    EXPECT_EQ(t.media.log, (Strings{"Pause", "SetAudio 0 0"}));
+    EXPECT_EQ(t.media.log, (Strings{"Pause", "SetAudio 0"}));
     EXPECT_EQ(app.player.playState, PlayState::Paused);
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
 }
@@ -228,7 +228,7 @@ TEST_F(TransportTest, VolumeDownLadderFrom100) {
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 35);
     for (int i = 0; i < 26; ++i) React(Click, ControlId::VolumeUpButton);
     EXPECT_EQ(app.player.volume, 100);
-    EXPECT_EQ(t.media.log.back(), "SetAudio 100 0") << "still told at the top";
+    EXPECT_EQ(t.media.log.back(), "SetAudio 100") << "still told at the top";
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 48);
 }
 

@@ -141,7 +141,6 @@ TEST_F(VideoWindow, WheelSetsTheVolumeEvenWithoutAMedium) {
     Send(fakes::WheelEventOf(Video, 1));
     EXPECT_EQ(app.player.volume, 56);
     EXPECT_EQ(t.media.volume, 56);
-    EXPECT_EQ(t.media.balance, 0);
     Send(fakes::WheelEventOf(Video, 0));  // half a notch
     EXPECT_EQ(app.player.volume, 56);
 }

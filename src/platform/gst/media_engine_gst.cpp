@@ -292,17 +292,16 @@ bool GstMediaEngine::WaitUntilReady() {
 }
 
 void GstMediaEngine::ReadFacts() {
-    run_ = Run::Stopped;
-    endOfStream_ = seekPending_ = placed_ = hasPictures_ = false;
-    width_ = height_ = 0;
+    seekPending_ = placed_ = hasPictures_ = false;
+    int width = 0, height = 0;
     int pictureRate = 0;
     if (GstPad* pad = gst_element_get_static_pad(videoSink_, "sink")) {
         if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
             GstVideoInfo info;
             if (gst_video_info_from_caps(&info, caps)) {
                 hasPictures_ = true;
-                width_ = GST_VIDEO_INFO_WIDTH(&info);
-                height_ = GST_VIDEO_INFO_HEIGHT(&info);
+                width = GST_VIDEO_INFO_WIDTH(&info);
+                height = GST_VIDEO_INFO_HEIGHT(&info);
                 int num = GST_VIDEO_INFO_FPS_N(&info), den = GST_VIDEO_INFO_FPS_D(&info);
                 if (num > 0 && den > 0) pictureRate = std::max(1, (num + den / 2) / den);
             }
@@ -312,13 +311,8 @@ void GstMediaEngine::ReadFacts() {
     }
     gint64 duration = -1;
     if (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration)) duration = -1;
-    if (pictureRate > 0)
-        rate_ = pictureRate;
-    else if (!hasPictures_ || duration > 0)
-        rate_ = NominalAudioRate;  // no pictures, or pictures without a fixed rate
-    else
-        rate_ = 0;  // a still picture: nothing to time
-    length_ = duration > 0 ? FramesIn(duration) : 0;
+    const int rate = RunClock::RateFor(pictureRate, hasPictures_, duration > 0);
+    clock_.Load(rate, duration > 0 ? FramesIn(duration, rate) : 0, width, height);
     // Program streams count from their first time stamp (often 0.5 s), and their duration
     // is measured from there too.
     gint64 position = 0;
@@ -330,7 +324,7 @@ void GstMediaEngine::ReadFacts() {
     if (programStream_) {
         {
             std::lock_guard lock(mutex_);
-            tolerance_ = GST_SECOND / (2 * std::max(rate_, 1));
+            tolerance_ = GST_SECOND / (2 * std::max(rate, 1));
         }
         for (GstElement* sink : {videoSink_, audioSink_}) {
             GstPad* pad = gst_element_get_static_pad(sink, "sink");
@@ -364,10 +358,9 @@ void GstMediaEngine::Free() {
     malloc_trim(0);
     if (target) target->ClearFrame();
     output_ = nullptr;
-    run_ = Run::Stopped;
-    rate_ = length_ = width_ = height_ = 0;
+    clock_.Unload();
     origin_ = 0;
-    hasPictures_ = programStream_ = placed_ = seekPending_ = endOfStream_ = false;
+    hasPictures_ = programStream_ = placed_ = seekPending_ = false;
 }
 
 void GstMediaEngine::Play(VideoOutput* target) {
@@ -380,39 +373,31 @@ void GstMediaEngine::Play(VideoOutput* target) {
     if (output_ && placed_)
         output_->SetPlacement(placement_.x, placement_.y, placement_.width, placement_.height);
     Poll();
-    endOfStream_ = false;
+    clock_.Play();
     SeekToFrame(0);
     gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-    run_ = Run::Playing;
 }
 
 void GstMediaEngine::Pause() {
     Poll();
-    if (!IsLoaded() || run_ != Run::Playing) return;
-    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-    run_ = Run::Paused;
+    if (clock_.Pause()) gst_element_set_state(pipeline_, GST_STATE_PAUSED);
 }
 
 void GstMediaEngine::Resume() {
     Poll();
-    if (!IsLoaded() || run_ != Run::Paused) return;
-    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-    run_ = Run::Playing;
+    if (clock_.Resume()) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
 }
 
 void GstMediaEngine::Stop() {
     Poll();
-    if (!IsLoaded()) return;
+    if (!clock_.Stop()) return;
     gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     SeekToFrame(0);
-    run_ = Run::Stopped;
 }
 
 void GstMediaEngine::Seek(int frame) {
     Poll();
-    if (!IsLoaded() || rate_ <= 0) return;
-    frame = std::max(frame, 0);
-    SeekToFrame(length_ > 0 ? std::min(frame, length_) : frame);
+    if (const std::optional<int> target = clock_.SeekTarget(frame)) SeekToFrame(*target);
 }
 
 // MPEG program streams land up to a second late on an accurate seek: the demuxer starts
@@ -459,7 +444,7 @@ void GstMediaEngine::StartSeek() {
 // stalls with the sound waiting, so no picture in PictureWait counts too.
 void GstMediaEngine::SettleSeek() {
     if (!seekPending_) return;
-    bool pictureDue = programStream_ && hasPictures_ && seekFrame_ < length_ - 1;
+    bool pictureDue = programStream_ && hasPictures_ && seekFrame_ < clock_.Length() - 1;
     bool prerolled, late, noPicture;
     {
         std::lock_guard lock(mutex_);
@@ -473,8 +458,9 @@ void GstMediaEngine::SettleSeek() {
             StartSeek();
             // An error from the decoder leaves the pipeline's state change failed; asking
             // for the state again lets it complete.
-            gst_element_set_state(pipeline_,
-                                  run_ == Run::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+            gst_element_set_state(pipeline_, clock_.State() == MediaState::Playing
+                                                 ? GST_STATE_PLAYING
+                                                 : GST_STATE_PAUSED);
             return;
         }
         if (noPicture) return;  // still on its way
@@ -488,18 +474,14 @@ void GstMediaEngine::Poll() {
     CheckForEnd();
 }
 
-int GstMediaEngine::Status() {
+MediaState GstMediaEngine::State() {
     Poll();
-    if (!IsLoaded()) return 0;
-    switch (run_) {
-        case Run::Paused:
-            return -1;
-        case Run::Stopped:
-            return 0;
-        case Run::Playing:
-            return CurrentFrame();
-    }
-    return 0;
+    return clock_.State();
+}
+
+int GstMediaEngine::Position() {
+    Poll();
+    return clock_.State() == MediaState::Stopped ? 0 : clock_.PositionOf(CurrentFrame());
 }
 
 int GstMediaEngine::CurrentFrame() {
@@ -514,35 +496,28 @@ int GstMediaEngine::CurrentFrame() {
         gint64 position = 0;
         if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position)) ns = position;
     }
-    if (ns < 0) return 0;
-    int frame = std::max(FrameAt(ns), 0);
-    return length_ > 0 ? std::min(frame, length_) : frame;
+    return ns < 0 ? 0 : FrameAt(ns);
 }
 
 bool GstMediaEngine::TakeEndOfStream() {
     Poll();
-    bool ended = endOfStream_;
-    endOfStream_ = false;
-    return ended;
+    return clock_.TakeEnd();
 }
 
 // The end (or a playback error) seen by the bus handler stops a playing medium. An error
 // while paused waits for Resume; a seek clears it, as the seek may well get past it.
 void GstMediaEngine::CheckForEnd() {
-    if (run_ != Run::Playing) return;
+    if (clock_.State() != MediaState::Playing) return;
     bool ended;
     {
         std::lock_guard lock(mutex_);
         ended = ended_ || failed_;
         ended_ = failed_ = false;
     }
-    if (!ended) return;
-    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-    run_ = Run::Stopped;
-    endOfStream_ = true;
+    if (ended && clock_.End()) gst_element_set_state(pipeline_, GST_STATE_PAUSED);
 }
 
-void GstMediaEngine::SetAudio(int volume, int /*balance*/) {
+void GstMediaEngine::SetAudio(int volume) {
     if (!IsLoaded()) return;
     double level = std::clamp(volume, 0, 100) / 100.0;
     double linear = gst_stream_volume_convert_volume(GST_STREAM_VOLUME_FORMAT_CUBIC,
@@ -557,27 +532,18 @@ void GstMediaEngine::PlaceVideo(int x, int y, int width, int height) {
     if (output_) output_->SetPlacement(x, y, width, height);
 }
 
-int GstMediaEngine::PictureWidth() {
-    if (!IsLoaded()) return 0;
-    return hasPictures_ ? width_ : -1;
-}
-
-int GstMediaEngine::PictureHeight() {
-    if (!IsLoaded()) return 0;
-    return hasPictures_ ? height_ : -1;
-}
-
-int GstMediaEngine::FramesIn(std::int64_t ns) const {
-    int rate = rate_ > 0 ? rate_ : NominalAudioRate;
+// A rate of 0 (a still picture) counts at the nominal rate.
+int GstMediaEngine::FramesIn(std::int64_t ns, int rate) {
+    if (rate <= 0) rate = RunClock::NominalRate;
     return static_cast<int>(std::llround(static_cast<double>(ns) * rate / GST_SECOND));
 }
 
 int GstMediaEngine::FrameAt(std::int64_t streamTime) const {
-    return FramesIn(streamTime - origin_);
+    return FramesIn(streamTime - origin_, clock_.Rate());
 }
 
 std::int64_t GstMediaEngine::TimeOfFrame(int frame) const {
-    int rate = rate_ > 0 ? rate_ : NominalAudioRate;
+    int rate = clock_.Rate() > 0 ? clock_.Rate() : RunClock::NominalRate;
     return origin_ + static_cast<std::int64_t>(
                          gst_util_uint64_scale_int(static_cast<guint64>(frame), GST_SECOND, rate));
 }
