@@ -12,13 +12,11 @@
 
 namespace {
 
-using minnow::Num;
-
 struct FrameSetup {
     fakes::TestApp t;
 
     FrameSetup(int w, int h) {
-        t.pictures.CreateFont(Num(minnow::DisplayFont::FrameTitleFont), "DejaVu Sans", 9, false);
+        t.pictures.CreateFont(minnow::DisplayFont::FrameTitleFont, "DejaVu Sans", 9, false);
         t.windows.OpenWindow(minnow::WindowId::VideoWindow, 0, 0, w, h, "",
                              platform::WindowStyle::Tool);
         t.windows.CreateImageControl(minnow::WindowId::VideoWindow, minnow::ControlId::VideoArea, 4,

@@ -2,7 +2,8 @@
 # (cmake -DROOT=... -P).
 #
 # - Only a backend folder, src/platform/<backend>/, includes a toolkit, media, X, debug-info,
-#   PNG or Windows header, or a backend folder's own header.
+#   PNG or Windows header, or a backend folder's own header. Of the backends, only
+#   src/platform/png/ includes libpng's headers: both picture stores decode through it.
 # - Nothing under src/platform/ includes a header of the folders above it (core/ and the
 #   subsystems).
 # - A subsystem's file includes its own folder's headers or those of a lower layer, never a
@@ -26,6 +27,7 @@ list(JOIN toolkit_headers "|" toolkit_alternatives)
 set(toolkit_include "^[ \t]*#[ \t]*include[ \t]*[<\"](${toolkit_alternatives})[>\"]")
 set(backend_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/[a-z0-9_]+/")
 set(parts_include "^[ \t]*#[ \t]*include[ \t]*[<\"](core|shell|player|video|errordialog|session)/")
+set(png_include "^[ \t]*#[ \t]*include[ \t]*[<\"](png|pngconf)\\.h[>\"]")
 
 # The folders above the platform, top first: start-up and window creation; the loop; the
 # three subsystems the loop drives, side by side; what every subsystem shares.
@@ -58,6 +60,8 @@ foreach(relative IN LISTS sources)
       string(APPEND faults "\n  ${relative}: ${line}   (only src/platform/<backend>/ may)")
     elseif(NOT in_backend AND line MATCHES "${backend_include}")
       string(APPEND faults "\n  ${relative}: ${line}   (a backend's own header)")
+    elseif(in_backend AND NOT relative MATCHES "^src/platform/png/" AND line MATCHES "${png_include}")
+      string(APPEND faults "\n  ${relative}: ${line}   (only src/platform/png/ decodes PNG)")
     elseif(relative MATCHES "^src/platform/" AND line MATCHES "${parts_include}")
       string(APPEND faults "\n  ${relative}: ${line}   (the platform never sees the subsystems)")
     endif()

@@ -17,6 +17,8 @@ pkg_check_modules(DW REQUIRED IMPORTED_TARGET libdw)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
+# For the picture stores' PNG decoding (minnow_platform_png).
+set(MINNOW_PNG_LIBRARIES PNG::PNG ZLIB::ZLIB)
 
 # --- the Linux backends, one library each -----------------------------------------------
 # POSIX: kernel services, the fault trap and its line lookup with libdw, the version block
@@ -33,19 +35,19 @@ add_library(minnow_platform_x11 STATIC ${MINNOW_X11_SOURCES})
 target_link_libraries(minnow_platform_x11 PUBLIC minnow_platform_api
   PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core PkgConfig::XLIBS)
 
-# Qt: widgets, the window layer, the picture store (with libpng), requesters, the error
-# window, the digest and the toolkit object.
+# Qt: widgets, the window layer, the picture store, requesters, the error window, the digest
+# and the toolkit object.
 file(GLOB MINNOW_QT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/qt/*.cpp)
 add_library(minnow_platform_qt STATIC ${MINNOW_QT_SOURCES})
 set_target_properties(minnow_platform_qt PROPERTIES AUTOMOC ON)
 target_link_libraries(minnow_platform_qt PUBLIC minnow_platform_api minnow_platform_common
-  minnow_platform_x11
-  PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core PNG::PNG ZLIB::ZLIB)
+  minnow_platform_x11 PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core)
 
 # GStreamer: the media engine.
 file(GLOB MINNOW_GST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gst/*.cpp)
 add_library(minnow_platform_gst STATIC ${MINNOW_GST_SOURCES})
-target_link_libraries(minnow_platform_gst PUBLIC minnow_platform_api PRIVATE PkgConfig::GST)
+target_link_libraries(minnow_platform_gst PUBLIC minnow_platform_api minnow_platform_common
+  PRIVATE PkgConfig::GST)
 
 # D-Bus: the MPRIS remote and the desktop's screen saver on the session bus.
 file(GLOB MINNOW_DBUS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/dbus/*.cpp)
@@ -57,7 +59,8 @@ target_link_libraries(minnow_platform_dbus PUBLIC minnow_platform_api PRIVATE Qt
 # point and the error window (qt), which uses the X helpers (x11).
 add_library(minnow_platform INTERFACE)
 target_link_libraries(minnow_platform INTERFACE minnow_platform_posix minnow_platform_gst
-  minnow_platform_dbus minnow_platform_qt minnow_platform_x11 minnow_platform_common)
+  minnow_platform_dbus minnow_platform_qt minnow_platform_x11 minnow_platform_png
+  minnow_platform_common)
 
 foreach(backend minnow_platform_posix minnow_platform_x11 minnow_platform_qt minnow_platform_gst
                 minnow_platform_dbus)

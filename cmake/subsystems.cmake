@@ -32,13 +32,22 @@ target_include_directories(minnow_platform_api INTERFACE ${CMAKE_SOURCE_DIR}/src
 
 # Plain C++ every layer may use (platform/common/): the UTF-8 codec, the version block's
 # format, and the mechanisms both window layers share (button history, event queue, frame
-# mailbox, wheel notches).
+# mailbox, wheel notches), those both picture stores share (bookkeeping and cells) and the
+# media engines' run clock.
 file(GLOB MINNOW_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/common/*.cpp)
 if(MINNOW_COMMON_EXCLUDED)
   list(REMOVE_ITEM MINNOW_COMMON_SOURCES ${MINNOW_COMMON_EXCLUDED})
 endif()
 add_library(minnow_platform_common STATIC ${MINNOW_COMMON_SOURCES})
 target_link_libraries(minnow_platform_common PUBLIC minnow_platform_api)
+
+# PNG decoding for both picture stores (platform/png/), the one user of libpng; each build
+# names its libpng in MINNOW_PNG_LIBRARIES (and MINNOW_PNG_INCLUDES where it is not imported).
+file(GLOB MINNOW_PNG_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/png/*.cpp)
+add_library(minnow_platform_png STATIC ${MINNOW_PNG_SOURCES})
+target_include_directories(minnow_platform_png PRIVATE ${MINNOW_PNG_INCLUDES})
+target_link_libraries(minnow_platform_png PUBLIC minnow_platform_common
+  PRIVATE ${MINNOW_PNG_LIBRARIES})
 
 # --- the subsystems: no toolkit headers reachable from here --------------------------------
 # They see the platform's interfaces only; the program and the tests add the backends.
@@ -52,7 +61,7 @@ file(GLOB MINNOW_CORE_SOURCES CONFIGURE_DEPENDS
 list(REMOVE_ITEM MINNOW_CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/core/embedded_assets.cpp)
 add_library(minnow_core STATIC ${MINNOW_CORE_SOURCES})
 target_link_libraries(minnow_core PUBLIC minnow_platform_api minnow_platform_common minnow_assets)
-foreach(layer minnow_assets minnow_core minnow_platform_common)
+foreach(layer minnow_assets minnow_core minnow_platform_common minnow_platform_png)
   add_dependencies(${layer} minnow_check_layers)
 endforeach()
 

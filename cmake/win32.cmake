@@ -25,19 +25,22 @@ find_path(MINNOW_ZLIB_INCLUDE zlib.h REQUIRED)
 
 # The version block is read through Version.dll here, so the shared reader stays out.
 set(MINNOW_COMMON_EXCLUDED ${CMAKE_SOURCE_DIR}/src/platform/common/version_block.cpp)
+# The cross-built libpng, for the picture stores' PNG decoding (minnow_platform_png).
+set(MINNOW_PNG_INCLUDES ${MINNOW_PNG_INCLUDE} ${MINNOW_ZLIB_INCLUDE})
+set(MINNOW_PNG_LIBRARIES ${MINNOW_PNG_LIBRARY} ${MINNOW_ZLIB_LIBRARY})
 
 # --- the Windows backend ------------------------------------------------------------------
 file(GLOB MINNOW_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 add_library(minnow_platform_win32 STATIC ${MINNOW_WIN32_SOURCES})
-target_include_directories(minnow_platform_win32 PRIVATE ${MINNOW_PNG_INCLUDE} ${MINNOW_ZLIB_INCLUDE})
 # The wide functions everywhere; Windows XP's API level and up (Vista for the CNG digest).
 target_compile_definitions(minnow_platform_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
   NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
 target_link_libraries(minnow_platform_win32 PUBLIC minnow_platform_api minnow_platform_common
-  PRIVATE ${MINNOW_PNG_LIBRARY} ${MINNOW_ZLIB_LIBRARY} comctl32 comdlg32 gdi32 user32 shell32
+  PRIVATE comctl32 comdlg32 gdi32 user32 shell32
           bcrypt strmiids dxguid ole32 oleaut32 uuid)
 add_library(minnow_platform INTERFACE)
-target_link_libraries(minnow_platform INTERFACE minnow_platform_win32)
+target_link_libraries(minnow_platform INTERFACE minnow_platform_win32 minnow_platform_png
+  minnow_platform_common)
 
 add_dependencies(minnow_platform_win32 minnow_check_layers)
 

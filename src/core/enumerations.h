@@ -84,6 +84,8 @@ enum class SkinImage : int {
 // is made at run time); the VolumeMeter's fourteen steps run from MeterEmpty to MeterFull.
 inline constexpr SkinImage FirstStoredPicture = SkinImage::PlayHover;
 inline constexpr SkinImage LastStoredPicture = SkinImage::CloseHover;
+inline constexpr int MeterSteps =
+    static_cast<int>(SkinImage::MeterFull) - static_cast<int>(SkinImage::MeterEmpty) + 1;
 
 enum class DisplayFont : int {
     FrameTitleFont = 0,
@@ -168,8 +170,10 @@ enum class MouseReport : int {
     MouseLeave = 6,
 };
 
-constexpr int Num(SkinImage p) { return static_cast<int>(p); }
-constexpr int Num(DisplayFont f) { return static_cast<int>(f); }
+// The VolumeMeter's picture for a step, 0 (MeterEmpty) to MeterSteps - 1 (MeterFull).
+constexpr platform::PictureNumber MeterStepPicture(int step) {
+    return platform::PictureNumber{static_cast<int>(SkinImage::MeterEmpty) + step};
+}
 
 }  // namespace minnow
 
@@ -181,4 +185,13 @@ struct platform::NumberFor<minnow::WindowId> {
 template <>
 struct platform::NumberFor<minnow::ControlId> {
     using type = platform::ControlNumber;
+};
+// The skin's pictures and the display fonts pass to the picture store by their names.
+template <>
+struct platform::NumberFor<minnow::SkinImage> {
+    using type = platform::PictureNumber;
+};
+template <>
+struct platform::NumberFor<minnow::DisplayFont> {
+    using type = platform::FontNumber;
 };

@@ -8,7 +8,7 @@
 
 namespace minnow {
 
-std::string FitInWholeLetters(const platform::PictureStore& pictures, int font,
+std::string FitInWholeLetters(const platform::PictureStore& pictures, platform::FontNumber font,
                               std::string_view text, std::string_view before,
                               std::string_view after, int limit) {
     const std::string_view trimmed = TrimSpaces(text);

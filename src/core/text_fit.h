@@ -12,7 +12,7 @@ namespace minnow {
 // (when it has any) whose width in the font, between before and after, reaches the limit;
 // all of it when none does. Counted in whole letters (LetterEnds), never inside one. Returns
 // before + that beginning + after, so the result may pass the limit a little.
-std::string FitInWholeLetters(const platform::PictureStore& pictures, int font,
+std::string FitInWholeLetters(const platform::PictureStore& pictures, platform::FontNumber font,
                               std::string_view text, std::string_view before,
                               std::string_view after, int limit);
 

@@ -1,7 +1,7 @@
 // The media engine: one medium at a time (the medium slot is implicit). Positions and
 // lengths are frame counts at the medium's whole frame rate; a medium without pictures uses
 // a nominal rate so that frames / rate is seconds. Every call without a medium does nothing
-// and returns 0 (Status, Length, FrameRate) or 0 (picture size).
+// and returns Stopped (State), 0 (Position, Length, FrameRate) or 0 (picture size).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,9 @@ class VideoOutput {
     virtual void SetPlacement(int x, int y, int width, int height) = 0;
 };
 
+// Where the medium is: the end of the medium stops it.
+enum class MediaState { Stopped, Playing, Paused };
+
 class MediaEngine {
   public:
     virtual ~MediaEngine() = default;
@@ -58,14 +61,14 @@ class MediaEngine {
     virtual void Resume() = 0;  // only while paused
     virtual void Stop() = 0;    // halts and rewinds to frame 0
     virtual void Seek(int frame) = 0;
-    // -1 while paused; 0 when stopped or at the end (the end stops the medium); else the
-    // current frame.
-    virtual int Status() = 0;
+    virtual MediaState State() = 0;
+    // The frame playing or paused at; 0 when stopped (which the end is too).
+    virtual int Position() = 0;
     virtual int Length() = 0;
     virtual int FrameRate() = 0;
     // True once after the stream has ended while playing (cleared by reading it).
     virtual bool TakeEndOfStream() = 0;
-    virtual void SetAudio(int volume, int balance) = 0;  // volume 0..100, 0 is silence
+    virtual void SetAudio(int volume) = 0;  // 0..100, 0 is silence; the sound stays centred
     virtual void PlaceVideo(int x, int y, int width, int height) = 0;
     virtual int PictureWidth() = 0;   // -1 without pictures, 0 without a medium
     virtual int PictureHeight() = 0;  // -1 without pictures, 0 without a medium

@@ -1,6 +1,7 @@
 // The picture store: numbered pictures in memory, 2D drawing on them, the font table and
 // pattern brushes. Real in every build (tests included): it is memory and pixels. One
-// backend implements it (its Impl), the same that implements the window layer.
+// backend implements it (its Impl: pictures, drawing and fonts), the same that implements
+// the window layer; the bookkeeping (PictureBook) and the PNG decoding are shared.
 //
 // Pictures are 32-bit opaque RGB of any size >= 1 x 1. Numbers are the caller's; putting a
 // picture under a number that holds one replaces and frees the earlier one. Drawing on a
@@ -18,6 +19,8 @@
 #include "platform/types.h"
 
 namespace platform {
+
+class PictureBook;
 
 class PictureStore {
   public:
@@ -47,14 +50,14 @@ class PictureStore {
     void Line(PictureNumber number, int x, int y, int dx, int dy, Colour colour);
     // Text with its cell's top-left corner at (x, y) in a font of the table. With a back
     // colour the cell (TextWidth x font height) is filled first (opaque drawing).
-    void DrawText(PictureNumber number, int x, int y, std::string_view text, int font,
+    void DrawText(PictureNumber number, int x, int y, std::string_view text, FontNumber font,
                   Colour colour, std::optional<Colour> back = std::nullopt);
-    int TextWidth(int font, std::string_view text) const;  // 0 for "" or an unknown font
+    int TextWidth(FontNumber font, std::string_view text) const;  // 0 for "" or an unknown font
     Colour PixelAt(PictureNumber number, int x, int y) const;
 
     // Font table entry by family and em height in pixels. A missing family is replaced by
     // the system's substitute. Returns false only when the number is negative.
-    bool CreateFont(int font, const std::string& family, int pixelHeight, bool bold);
+    bool CreateFont(FontNumber font, const std::string& family, int pixelHeight, bool bold);
     // Registers a font file for this process. Returns false when it cannot be read.
     static bool RegisterFontFile(const std::string& path);
     // Registers a font held in memory (the bytes are copied). False when it is no font.
@@ -85,6 +88,7 @@ class PictureStore {
 
   private:
     struct Impl;
+    std::unique_ptr<PictureBook> book_;
     std::unique_ptr<Impl> impl_;
 };
 

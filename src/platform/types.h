@@ -41,11 +41,13 @@ inline constexpr ControlNumber NoControl{-1};
 // An opaque native window identity (0 = none). Compared, never dereferenced, by callers.
 using NativeHandle = std::uintptr_t;
 
-// Picture numbers and brush ids are chosen by the caller (pictures) or the store (brushes).
-using PictureNumber = int;
-using BrushId = int;
-inline constexpr PictureNumber NoPicture = -1;
-inline constexpr BrushId NoBrush = 0;
+// Picture numbers are chosen by the caller (or NewNumber), brush ids by the store, font
+// numbers by the caller.
+using PictureNumber = Number<struct PictureKind>;
+using BrushId = Number<struct BrushKind>;
+using FontNumber = Number<struct FontKind>;
+inline constexpr PictureNumber NoPicture{-1};
+inline constexpr BrushId NoBrush{0};
 
 // Colour packed as red + 256 * green + 65536 * blue.
 using Colour = std::uint32_t;

@@ -77,12 +77,12 @@ const LcdLayout& LcdLayoutOf(ControlId display) {
 void DrawLcdDisplay(App& app, ControlId display, std::string_view text) {
     const LcdLayout& l = LcdLayoutOf(display);
     auto& pictures = app.platform.pictures;
-    const int picture = Num(l.picture);
+    const platform::PictureNumber picture = l.picture;
     pictures.Create(picture, l.width, l.height);
     pictures.FillRect(picture, 0, 0, l.width, l.height, LcdBackColor);
     // No back colour: the text is drawn transparently over the fill and its shadow.
-    pictures.DrawText(picture, l.shadowX, l.shadowY, text, Num(l.font), LcdShadowColor);
-    pictures.DrawText(picture, l.textX, l.textY, text, Num(l.font), Black);
+    pictures.DrawText(picture, l.shadowX, l.shadowY, text, l.font, LcdShadowColor);
+    pictures.DrawText(picture, l.textX, l.textY, text, l.font, Black);
     app.platform.windows.SetControlPicture(display, picture);
 }
 

@@ -48,7 +48,7 @@ void ShowDisplays(platform::WindowLayer& windows) {
 
 void OpenMedia(App& app) {
     std::string path = app.platform.requesters.OpenFile("Open", "", MediaFilters, AllFilesFilter);
-    app.platform.windows.SetControlPicture(ControlId::OpenButton, Num(SkinImage::OpenNormal));
+    app.platform.windows.SetControlPicture(ControlId::OpenButton, SkinImage::OpenNormal);
     OpenChosenMedia(app, std::move(path));
 }
 
@@ -83,7 +83,7 @@ void OpenChosenMedia(App& app, std::string path) {
     info.positionText.clear();
     ShowDisplays(windows);
 
-    media.SetAudio(app.player.volume, 0);
+    media.SetAudio(app.player.volume);
     // An end reported for the medium just replaced must not stop this one.
     media.TakeEndOfStream();
     media.Play(windows.VideoOutputOf(ControlId::VideoArea));
@@ -107,21 +107,21 @@ void SeekBarAction(App& app) {
 void PositionRefresh(App& app) {
     auto& media = app.platform.media;
     if (!media.IsLoaded()) return;
-    const int status = media.Status();
     const std::int32_t rate = app.media.frameRate;
-    if (status < 0 || rate <= 0) return;
+    if (media.State() == platform::MediaState::Paused || rate <= 0) return;
+    const int frame = media.Position();
 
     PlayerState& player = app.player;
     if (!IsPointerOverControl(app, ControlId::SeekBar) ||
         player.seekRefreshCounter > SeekRefreshLimit) {
-        app.platform.windows.SetSeekBarPosition(ControlId::SeekBar, status / rate);
+        app.platform.windows.SetSeekBarPosition(ControlId::SeekBar, frame / rate);
         player.seekRefreshCounter = 0;
     } else {
         ++player.seekRefreshCounter;
     }
 
     std::string text =
-        IsPlayingOrPaused(player.playState) ? TimeText(media.Status(), rate) : "0:00:00";
+        IsPlayingOrPaused(player.playState) ? TimeText(media.Position(), rate) : "0:00:00";
     if (text == app.media.positionText) return;
     DrawLcdDisplay(app, ControlId::PositionDisplay, text);
     app.media.positionText = std::move(text);

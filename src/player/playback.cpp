@@ -37,8 +37,7 @@ void RewindAndStop(App& app) {
 // The upper bound of each VolumeMeter step (both bounds inclusive); step i shows the picture
 // MeterEmpty + i.
 constexpr int MeterStepUpTo[] = {0, 5, 9, 13, 17, 29, 37, 45, 53, 63, 73, 85, 99, 100};
-static_assert(std::size(MeterStepUpTo) ==
-              Num(SkinImage::MeterFull) - Num(SkinImage::MeterEmpty) + 1);
+static_assert(std::size(MeterStepUpTo) == MeterSteps);
 
 }  // namespace
 
@@ -80,11 +79,11 @@ void ToggleMute(App& app) {
     if (!media.IsLoaded()) return;
     if (app.player.muteState == MuteState::Audible) {
         app.player.muteState = MuteState::Muted;
-        media.SetAudio(0, 0);
-        app.platform.windows.SetControlPicture(ControlId::VolumeMeter, Num(SkinImage::MeterEmpty));
+        media.SetAudio(0);
+        app.platform.windows.SetControlPicture(ControlId::VolumeMeter, SkinImage::MeterEmpty);
     } else {
         app.player.muteState = MuteState::Audible;
-        media.SetAudio(app.player.volume, 0);
+        media.SetAudio(app.player.volume);
         ShowVolumeLevel(app);
     }
 }
@@ -94,14 +93,13 @@ void StepVolume(App& app, int step) {
     if (!media.IsLoaded()) return;
     app.player.muteState = MuteState::Audible;
     app.player.volume = LimitVolume(app.player.volume + step);
-    media.SetAudio(app.player.volume, 0);
+    media.SetAudio(app.player.volume);
 }
 
 void WheelVolume(App& app, int notches, WheelSource source) {
     app.player.volume = LimitVolume(app.player.volume - VolumeStep * notches);
     auto& media = app.platform.media;
-    if (source == WheelSource::VideoWindow || media.IsLoaded())
-        media.SetAudio(app.player.volume, 0);
+    if (source == WheelSource::VideoWindow || media.IsLoaded()) media.SetAudio(app.player.volume);
     ShowVolumeLevel(app);
 }
 
@@ -110,8 +108,8 @@ void ShowVolumeLevel(App& app) {
     if (v < 0 || v > VolumeMax) return;
     for (std::size_t step = 0; step < std::size(MeterStepUpTo); ++step) {
         if (v <= MeterStepUpTo[step]) {
-            app.platform.windows.SetControlPicture(
-                ControlId::VolumeMeter, Num(SkinImage::MeterEmpty) + static_cast<int>(step));
+            app.platform.windows.SetControlPicture(ControlId::VolumeMeter,
+                                                   MeterStepPicture(static_cast<int>(step)));
             return;
         }
     }
@@ -128,13 +126,13 @@ void CheckEndOfMedia(App& app) {
         return;
     }
     if (app.player.playState != PlayState::Playing) return;
-    // The status can step over length - 2 between two passes, or the engine can reach the
-    // end first (status 0, reported as the end of the stream); either way the medium is over.
-    // Status 0 is also the first frame, and a length of 2 or less (none known) leaves the
-    // end to the stream's own report.
-    const int status = media.Status();
+    // The position can step over length - 2 between two passes, or the engine can reach the
+    // end first (stopped, reported as the end of the stream); either way the medium is over.
+    // Frame 0 is also the first frame, and a length of 2 or less (none known) leaves the end
+    // to the stream's own report.
+    const int frame = media.State() == platform::MediaState::Playing ? media.Position() : 0;
     const int length = media.Length();
-    if (ended || (status > 0 && length > 2 && status >= length - 2)) RewindAndStop(app);
+    if (ended || (frame > 0 && length > 2 && frame >= length - 2)) RewindAndStop(app);
 }
 
 }  // namespace minnow

@@ -7,7 +7,7 @@
 namespace minnow {
 
 std::string FitTitle(const platform::PictureStore& pictures, std::string_view name) {
-    const int font = Num(DisplayFont::TitleDisplayFont);
+    const platform::FontNumber font = DisplayFont::TitleDisplayFont;
     if (pictures.TextWidth(font, name) <= TitleFitWidth) return std::string(name);
     return FitInWholeLetters(pictures, font, name, "", " ...", TitleFitWidth);
 }

@@ -107,7 +107,7 @@ std::optional<S> PressedPicture(App& app, ControlId button) {
 }
 
 void SetPicture(App& app, ControlId button, std::optional<S> picture) {
-    if (picture) app.platform.windows.SetControlPicture(button, Num(*picture));
+    if (picture) app.platform.windows.SetControlPicture(button, *picture);
 }
 
 void ShowAbout(App& app) {

@@ -36,11 +36,11 @@ int VolumeOfRemote(double fraction) {
     return static_cast<int>(steps) * VolumeStep;
 }
 
-std::int64_t PositionAfterPass(PlayState state, int status, std::int32_t frameRate,
+std::int64_t PositionAfterPass(PlayState state, int frame, std::int32_t frameRate,
                                std::int64_t lastPositionUs) {
     switch (state) {
         case PlayState::Playing:
-            return status >= 0 ? MicrosecondsOf(status, frameRate) : lastPositionUs;
+            return frame >= 0 ? MicrosecondsOf(frame, frameRate) : lastPositionUs;
         case PlayState::Paused:
             return lastPositionUs;
         default:

@@ -24,8 +24,9 @@ double RemoteVolumeOf(int volume);
 int VolumeOfRemote(double fraction);
 
 // The position the remote reports after a pass: the playing frame's time; kept while paused
-// (the engine then reports no frame); 0 when stopped or without a medium.
-std::int64_t PositionAfterPass(PlayState state, int status, std::int32_t frameRate,
+// (or while the engine has no playing frame to report: frame -1); 0 when stopped or without
+// a medium.
+std::int64_t PositionAfterPass(PlayState state, int frame, std::int32_t frameRate,
                                std::int64_t lastPositionUs);
 
 // Whether the player holds a medium the remote may act on.

@@ -26,8 +26,11 @@ void FollowTrack(App& app, SessionLink& link) {
         link.trackPath = app.media.mediaPath;
         link.positionUs = 0;
     }
-    const int status = State(app) == PlayState::Playing ? app.platform.media.Status() : -1;
-    link.positionUs = PositionAfterPass(State(app), status, app.media.frameRate, link.positionUs);
+    auto& media = app.platform.media;
+    const bool framePlaying =
+        State(app) == PlayState::Playing && media.State() != platform::MediaState::Paused;
+    const int frame = framePlaying ? media.Position() : -1;
+    link.positionUs = PositionAfterPass(State(app), frame, app.media.frameRate, link.positionUs);
 }
 
 // Where SeekBarAction sent the medium: the SeekBar's second.

@@ -76,7 +76,7 @@ DisplayFontRequest DisplayFontRequestFor(DisplayFont font, int dpiY) {
 void CreateDisplayFont(App& app, DisplayFont font) {
     const auto request = DisplayFontRequestFor(font, app.platform.desktop.LogicalDpiY());
     if (request.family.empty()) return;
-    app.platform.pictures.CreateFont(Num(font), request.family, request.pixelHeight, request.bold);
+    app.platform.pictures.CreateFont(font, request.family, request.pixelHeight, request.bold);
 }
 
 }  // namespace minnow

@@ -9,8 +9,8 @@ namespace {
 
 platform::BrushId LoadBrush(App& app, const char* file) {
     auto& pictures = app.platform.pictures;
-    pictures.LoadPng(Num(SkinImage::Scratch), EmbeddedFile(file));
-    return pictures.MakePatternBrush(Num(SkinImage::Scratch));
+    pictures.LoadPng(SkinImage::Scratch, EmbeddedFile(file));
+    return pictures.MakePatternBrush(SkinImage::Scratch);
 }
 
 }  // namespace
@@ -19,9 +19,10 @@ void LoadSkin(App& app) {
     app.brushes.seekThumb = LoadBrush(app, "brush-seek-thumb.png");
     app.brushes.seekChannel = LoadBrush(app, "brush-seek-channel.png");
     app.brushes.seekBack = LoadBrush(app, "brush-seek-back.png");
-    for (int number = Num(FirstStoredPicture); number <= Num(LastStoredPicture); ++number) {
-        if (number == Num(SkinImage::FramePicture)) continue;  // made at run time
-        app.platform.pictures.LoadPng(number, EmbeddedSkinPicture(number));
+    const platform::PictureNumber last = LastStoredPicture;
+    for (platform::PictureNumber number = FirstStoredPicture; number <= last; ++number.value) {
+        if (number == SkinImage::FramePicture) continue;  // made at run time
+        app.platform.pictures.LoadPng(number, EmbeddedSkinPicture(number.value));
     }
 }
 

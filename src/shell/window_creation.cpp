@@ -15,27 +15,27 @@ namespace {
 struct ImageControlSpec {
     ControlId control;
     ControlBox box;
-    int picture;  // platform::NoPicture for none
+    platform::PictureNumber picture;  // platform::NoPicture for none
     bool hidden;
 };
 
-constexpr int None = platform::NoPicture;
+constexpr platform::PictureNumber None = platform::NoPicture;
 
 // In creation order; the SeekBar stands between the title-strip buttons and the PlayButton.
 constexpr ImageControlSpec BeforeSeekBar[] = {
-    {ControlId::TitleDisplay, TitleDisplayBox, Num(SkinImage::TitleDisplayPicture), true},
-    {ControlId::LengthDisplay, LengthDisplayBox, Num(SkinImage::LengthDisplayPicture), true},
-    {ControlId::PositionDisplay, PositionDisplayBox, Num(SkinImage::PositionDisplayPicture), true},
-    {ControlId::VolumeUpButton, 4, 15, 15, 15, Num(SkinImage::VolumeUpNormal), false},
-    {ControlId::MuteButton, 4, 33, 15, 17, Num(SkinImage::MuteAudible), false},
-    {ControlId::VolumeDownButton, 4, 53, 15, 15, Num(SkinImage::VolumeDownNormal), false},
+    {ControlId::TitleDisplay, TitleDisplayBox, SkinImage::TitleDisplayPicture, true},
+    {ControlId::LengthDisplay, LengthDisplayBox, SkinImage::LengthDisplayPicture, true},
+    {ControlId::PositionDisplay, PositionDisplayBox, SkinImage::PositionDisplayPicture, true},
+    {ControlId::VolumeUpButton, 4, 15, 15, 15, SkinImage::VolumeUpNormal, false},
+    {ControlId::MuteButton, 4, 33, 15, 17, SkinImage::MuteAudible, false},
+    {ControlId::VolumeDownButton, 4, 53, 15, 15, SkinImage::VolumeDownNormal, false},
     {ControlId::VolumeMeter, {23, 16, 11, 51}, None, false},
-    {ControlId::MinimizeButton, 275, 4, 9, 9, Num(SkinImage::MinimizeNormal), false},
-    {ControlId::DownArrowButton, 285, 4, 9, 9, Num(SkinImage::DownArrowNormal), false},
-    {ControlId::CloseButton, 295, 4, 9, 9, Num(SkinImage::CloseNormal), false},
+    {ControlId::MinimizeButton, 275, 4, 9, 9, SkinImage::MinimizeNormal, false},
+    {ControlId::DownArrowButton, 285, 4, 9, 9, SkinImage::DownArrowNormal, false},
+    {ControlId::CloseButton, 295, 4, 9, 9, SkinImage::CloseNormal, false},
 };
 constexpr ImageControlSpec AfterSeekBar[] = {
-    {ControlId::PlayButton, 241, 15, 63, 31, Num(SkinImage::PlayNormal), false},
+    {ControlId::PlayButton, 241, 15, 63, 31, SkinImage::PlayNormal, false},
     {ControlId::OpenButton, 241, 47, 21, 21, None, false},
     {ControlId::StopButton, 262, 47, 21, 21, None, false},
     {ControlId::AboutButton, 283, 47, 21, 21, None, false},
@@ -79,7 +79,7 @@ void CreateTransportWindow(App& app) {
         // A process without a window could only be ended from outside.
         EndProgram(app);
     }
-    app.brushes.transportBack = pictures.MakePatternBrush(Num(SkinImage::Face));
+    app.brushes.transportBack = pictures.MakePatternBrush(SkinImage::Face);
     windows.SetBackground(window, app.brushes.transportBack);
     windows.SetWindowHook(
         window, [&app](const platform::Message& m) { return TransportSubclassProc(app, m); });
@@ -102,21 +102,19 @@ void CreateVideoWindow(App& app) {
     const auto window = WindowId::VideoWindow;
     windows.OpenWindow(window, VideoWindowX, VideoWindowY, VideoWindowInitialSize,
                        VideoWindowInitialSize, "", platform::WindowStyle::Tool);
-    app.brushes.videoBack = pictures.MakePatternBrush(Num(SkinImage::VideoBack));
+    app.brushes.videoBack = pictures.MakePatternBrush(SkinImage::VideoBack);
     windows.SetBackground(window, app.brushes.videoBack);
 
     const platform::Size client = windows.ClientSize(window);
     // The first size event moves the area into the frame.
-    windows.CreateImageControl(window, ControlId::VideoArea, 4, 4, 290, 290,
-                               Num(SkinImage::VideoBack));
+    windows.CreateImageControl(window, ControlId::VideoArea, 4, 4, 290, 290, SkinImage::VideoBack);
     windows.CreateImageControl(window, ControlId::VideoCloseButton,
                                client.width - VideoCloseButtonInset, VideoCloseButtonTop,
-                               VideoCloseButtonSize, VideoCloseButtonSize,
-                               Num(SkinImage::CloseNormal));
+                               VideoCloseButtonSize, VideoCloseButtonSize, SkinImage::CloseNormal);
     windows.SetControlHook(ControlId::VideoCloseButton, [&app](const platform::Message& m) {
         return VideoCloseButtonProc(app, m);
     });
-    pictures.Create(Num(SkinImage::FramePicture), 1, 1);
+    pictures.Create(SkinImage::FramePicture, 1, 1);
     CreateDisplayFont(app, DisplayFont::FrameTitleFont);
     windows.RegisterAltEnter(window, FullScreenShortcut);
 }

@@ -30,8 +30,8 @@ constexpr int TitleTop = 1;
 
 constexpr const char* FitMark = " ...  ";
 
-constexpr int FrameFont = Num(DisplayFont::FrameTitleFont);
-constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
+constexpr platform::FontNumber FrameFont = DisplayFont::FrameTitleFont;
+constexpr platform::PictureNumber FramePictureNumber = SkinImage::FramePicture;
 
 [[noreturn]] void FatalRedrawingError(App& app) {
     app.platform.requesters.MessageBox("Fatal redrawing error",
@@ -41,7 +41,7 @@ constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
 }
 
 void PaintRibsAndBevel(platform::PictureStore& pictures, int w, int h, int gw) {
-    const int p = FramePictureNumber;
+    const platform::PictureNumber p = FramePictureNumber;
     for (int i = 0; i < RibCount; ++i) {
         pictures.Line(p, RibLeft, RibFirstRow + i, gw - RibShortfall, 0, RibColours[i % 3]);
     }
@@ -55,7 +55,7 @@ void PaintRibsAndBevel(platform::PictureStore& pictures, int w, int h, int gw) {
 // Black outline in eight directions (the first copy opaque, so that its cells clear the
 // ribs behind the title), then the yellow letters.
 void PaintTitle(platform::PictureStore& pictures, const std::string& title, int x0, int y0) {
-    const int p = FramePictureNumber;
+    const platform::PictureNumber p = FramePictureNumber;
     pictures.DrawText(p, x0 + 1, y0 + 1, title, FrameFont, VideoField, FrameFill);
     const platform::Point outline[] = {{x0 - 1, y0 + 1}, {x0 - 1, y0 - 1}, {x0 + 1, y0 - 1},
                                        {x0 + 1, y0},     {x0 - 1, y0},     {x0, y0 - 1},
@@ -103,7 +103,7 @@ std::string FrameTitle(const platform::PictureStore& pictures, std::string_view 
 platform::PictureNumber PaintFramePicture(App& app) {
     auto& pictures = app.platform.pictures;
     auto& windows = app.platform.windows;
-    const int p = FramePictureNumber;
+    const platform::PictureNumber p = FramePictureNumber;
     const int w = app.video.width;
     const int h = app.video.height;
 

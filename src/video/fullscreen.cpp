@@ -16,7 +16,7 @@ constexpr auto Video = WindowId::VideoWindow;
 constexpr auto Transport = WindowId::TransportWindow;
 constexpr auto VideoArea = ControlId::VideoArea;
 constexpr auto CloseButton = ControlId::VideoCloseButton;
-constexpr int FramePictureNumber = Num(SkinImage::FramePicture);
+constexpr platform::PictureNumber FramePictureNumber = SkinImage::FramePicture;
 
 // The full-screen background: FramePicture made black at the window's size, unsoftened.
 void InstallBlackBackground(App& app) {

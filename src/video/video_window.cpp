@@ -116,8 +116,8 @@ void VideoCloseButtonPictureStep(App& app) {
     // is not held; set once so the button is repainted once.
     const bool hover =
         !app.player.videoCloseButtonHeld && IsPointerOverControl(app, ControlId::VideoCloseButton);
-    app.platform.windows.SetControlPicture(
-        CloseButton, Num(hover ? SkinImage::CloseHover : SkinImage::CloseNormal));
+    app.platform.windows.SetControlPicture(CloseButton,
+                                           hover ? SkinImage::CloseHover : SkinImage::CloseNormal);
 }
 
 platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& message) {
@@ -125,7 +125,7 @@ platform::HookResult VideoCloseButtonProc(App& app, const platform::Message& mes
     switch (CodeOf(message)) {
         case EventCode::LButtonDown:
             app.player.videoCloseButtonHeld = true;
-            windows.SetControlPicture(CloseButton, Num(SkinImage::ClosePressed));
+            windows.SetControlPicture(CloseButton, SkinImage::ClosePressed);
             break;
         case EventCode::LButtonUp: {
             app.player.videoCloseButtonHeld = false;

@@ -79,13 +79,17 @@ void EngineTest::LoadQuiet(Medium medium) {
     std::string path = PathOf(medium);
     ASSERT_FALSE(path.empty());
     ASSERT_TRUE(engine->Load(path)) << path;
-    engine->SetAudio(0, 0);
+    engine->SetAudio(0);
+}
+
+bool EngineTest::StoppedAtStart() const {
+    return engine->State() == platform::MediaState::Stopped && engine->Position() == 0;
 }
 
 bool EngineTest::PollUntil(const std::function<bool()>& done, milliseconds limit) {
     Clock::time_point end = Clock::now() + limit;
     while (Clock::now() < end) {
-        engine->Status();
+        engine->State();
         if (done()) return true;
         std::this_thread::sleep_for(milliseconds(5));
     }

@@ -56,7 +56,9 @@ class EngineTest : public ::testing::Test {
 
     // Loads the fixture medium at volume 0 (the real sink plays it) and expects success.
     void LoadQuiet(Medium medium);
-    // Polls Status every 5 ms until done() or the time is up; true when done() held.
+    // Stopped, at frame 0: where a load, Stop and the end leave a medium.
+    bool StoppedAtStart() const;
+    // Polls the engine every 5 ms until done() or the time is up; true when done() held.
     bool PollUntil(const std::function<bool()>& done, milliseconds limit = milliseconds(3000));
     // Waits until more than `seen` pictures have arrived.
     bool WaitForPictureAfter(int seen, milliseconds limit = milliseconds(3000));

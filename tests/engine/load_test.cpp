@@ -30,7 +30,7 @@ TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
     int height = HasPictures(medium) ? FixtureHeight : -1;
     EXPECT_EQ(engine->PictureWidth(), width);
     EXPECT_EQ(engine->PictureHeight(), height);
-    EXPECT_EQ(engine->Status(), 0);  // stopped at frame 0
+    EXPECT_TRUE(StoppedAtStart());  // stopped at frame 0
     EXPECT_FALSE(engine->TakeEndOfStream());
 
     engine->Free();
@@ -205,7 +205,7 @@ TEST_F(EngineTest, LoadReplacesTheMediumAndAFailedLoadLeavesNone) {
     LoadQuiet(Medium::Wav);
     EXPECT_EQ(output.Clears(), 1);  // the old medium's picture is gone
     EXPECT_EQ(engine->PictureWidth(), -1);
-    EXPECT_EQ(engine->Status(), 0);  // the new medium is stopped
+    EXPECT_TRUE(StoppedAtStart());  // the new medium is stopped
 
     EXPECT_FALSE(engine->Load(Folder()));
     EXPECT_FALSE(engine->IsLoaded());
@@ -217,12 +217,12 @@ TEST_F(EngineTest, WithoutAMediumEveryCallIsHarmless) {
     engine->Pause();
     engine->Resume();
     engine->Seek(10);
-    engine->SetAudio(50, 0);
+    engine->SetAudio(50);
     engine->PlaceVideo(1, 2, 3, 4);
     engine->Stop();
     engine->Free();
     EXPECT_FALSE(engine->IsLoaded());
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     EXPECT_EQ(engine->Length(), 0);
     EXPECT_EQ(engine->FrameRate(), 0);
     EXPECT_EQ(engine->PictureWidth(), 0);

@@ -22,7 +22,7 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
     int ends = 0, highest = 0, previous = 0, backwards = 0;
     Clock::time_point limit = start + milliseconds(6000);
     while (ends == 0 && Clock::now() < limit) {
-        int status = engine->Status();
+        int status = engine->Position();
         ends += engine->TakeEndOfStream();
         if (ends) break;
         if (status < previous) ++backwards;
@@ -33,9 +33,9 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
 
     ASSERT_EQ(ends, 1) << "no end within the time";
     EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
-    EXPECT_EQ(engine->Status(), 0);           // the end stops the medium
+    EXPECT_TRUE(StoppedAtStart());            // the end stops the medium
     EXPECT_EQ(backwards, 0);
-    // The player stops a medium when Status reads Length - 2.
+    // The player stops a medium when its position reads Length - 2.
     EXPECT_GE(highest, length - 2);
     EXPECT_LE(highest, length);
     // Real time, also where the sound goes to a stand-in sink.
@@ -52,7 +52,7 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
     // Play after the end starts again from the beginning.
     output.Forget();
     engine->Play(&output);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 3; }));
     if (HasPictures(medium)) {
         EXPECT_EQ(output.FirstNumber(), 0);
     }
@@ -69,38 +69,41 @@ TEST_P(PauseStopTest, PauseHoldsTheFrameAndStopRewinds) {
     Medium medium = GetParam();
     LoadQuiet(medium);
     engine->Play(&output);
-    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 10; }));
-    int before = engine->Status();
+    ASSERT_TRUE(PollUntil([&] { return engine->Position() >= 10; }));
+    int before = engine->Position();
 
     engine->Pause();
-    EXPECT_EQ(engine->Status(), -1);
+    EXPECT_EQ(engine->State(), platform::MediaState::Paused);
     // Let the pause settle: the sink may take one more picture to hold.
     PollUntil([] { return false; }, milliseconds(150));
     int frames = output.Frames(), shown = output.LastNumber();
+    const int held = engine->Position();
+    EXPECT_GE(held, before);
     PollUntil([] { return false; }, milliseconds(250));
-    EXPECT_EQ(engine->Status(), -1);
-    EXPECT_EQ(output.Frames(), frames);  // nothing plays while paused
+    EXPECT_EQ(engine->State(), platform::MediaState::Paused);
+    EXPECT_EQ(engine->Position(), held);  // the position stays where it paused
+    EXPECT_EQ(output.Frames(), frames);   // nothing plays while paused
 
     engine->Resume();
-    int resumed = engine->Status();
+    int resumed = engine->Position();
     EXPECT_GE(resumed, before);  // carries on, does not restart
     EXPECT_LE(resumed, before + 3);
-    if (HasPictures(medium)) {  // Status names the time of the picture on screen
+    if (HasPictures(medium)) {  // the position names the time of the picture on screen
         EXPECT_NEAR(resumed, shown + PictureStart(medium) * FixtureRate, 1);
     }
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() > resumed; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() > resumed; }));
 
     engine->Stop();
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     engine->Pause();  // only while playing
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     engine->Resume();  // only while paused
     PollUntil([] { return false; }, milliseconds(200));
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
 
     output.Forget();
     engine->Play(&output);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 2; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 2; }));
     if (HasPictures(medium)) {
         EXPECT_EQ(output.FirstNumber(), 0);
     }
@@ -115,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, PauseStopTest,
 TEST_F(EngineTest, SeekThenStopRestsAtZeroAndPlaysFromTheStart) {
     LoadQuiet(Medium::Mpeg);
     engine->Play(&output);
-    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+    ASSERT_TRUE(PollUntil([&] { return engine->Position() >= 5; }));
     engine->Seek(1);
     engine->Stop();
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     PollUntil([] { return false; }, milliseconds(200));
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     EXPECT_FALSE(engine->TakeEndOfStream());
 
     output.Forget();
@@ -150,7 +153,7 @@ TEST_F(EngineTest, PlacementReachesTheSurfaceAndFreeClearsIt) {
 TEST_F(EngineTest, SoundOnlyPlayWithoutASurface) {
     LoadQuiet(Medium::Mp3);
     engine->Play(nullptr);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 5; }));
 }
 
 // Two pictures of 16384 x 16000: the demuxer has read the whole file long before the decoder

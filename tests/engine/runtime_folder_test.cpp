@@ -81,11 +81,11 @@ TEST(RuntimeFolderChild, DISABLED_Plays) {
     EXPECT_EQ(code != nullptr && std::string(code) == "backup",
               std::string(std::getenv(ExpectBackup)) == "1");
     ASSERT_TRUE(engine->Load(PathOf(Medium::Avi)));
-    engine->SetAudio(0, 0);
+    engine->SetAudio(0);
     engine->Play(&output);
     Clock::time_point end = Clock::now() + milliseconds(5000);
     while (output.Frames() < 10 && Clock::now() < end) {
-        engine->Status();
+        engine->Position();
         std::this_thread::sleep_for(milliseconds(5));
     }
     EXPECT_GE(output.Frames(), 10);

@@ -1,4 +1,4 @@
-// Seeking lands on the frame asked for: the picture shown is that frame, and Status reads it
+// Seeking lands on the frame asked for: the picture shown is that frame, and the position reads it
 // back once playing. MPEG program streams need more than an accurate seek to get there.
 #include <algorithm>
 #include <vector>
@@ -37,10 +37,11 @@ TEST_P(PausedSeekTest, ShowsTheFrameAndPlaysOnFromIt) {
         engine->Seek(frame);
         ASSERT_TRUE(WaitForPictureAfter(seen));
         EXPECT_NEAR(output.LastNumber(), PictureAt(GetParam().medium, frame), 1);
-        EXPECT_EQ(engine->Status(), -1);
+        EXPECT_EQ(engine->State(), platform::MediaState::Paused);
+        EXPECT_NEAR(engine->Position(), frame, 1);  // paused at the frame sought
 
         engine->Resume();
-        int status = engine->Status();
+        int status = engine->Position();
         EXPECT_GE(status, frame - 1);
         EXPECT_LE(status, frame + 2);
         engine->Pause();
@@ -70,7 +71,7 @@ TEST_P(SoundSeekTest, ReadsBackTheFrame) {
         engine->Seek(frame);
         PollUntil([] { return false; }, milliseconds(150));
         engine->Resume();
-        int status = engine->Status();
+        int status = engine->Position();
         EXPECT_GE(status, frame - 1);
         EXPECT_LE(status, frame + 3);
         engine->Pause();
@@ -99,12 +100,12 @@ TEST_P(PlayingSeekTest, GoesOnPlayingFromTheFrame) {
     int frame = GetParam().frame;
     LoadQuiet(GetParam().medium);
     engine->Play(&output);
-    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+    ASSERT_TRUE(PollUntil([&] { return engine->Position() >= 3; }));
     output.Forget();
     engine->Seek(frame);
-    EXPECT_NEAR(engine->Status(), frame, 1);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= frame + 4; }, GetParam().allowed));
-    EXPECT_LE(engine->Status(), frame + 20);
+    EXPECT_NEAR(engine->Position(), frame, 1);
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= frame + 4; }, GetParam().allowed));
+    EXPECT_LE(engine->Position(), frame + 20);
     // The picture the streaming thread was handing over when the seek began may still
     // arrive; after it the pictures start at the target.
     const int target = PictureAt(GetParam().medium, frame);
@@ -144,7 +145,7 @@ TEST_F(EngineTest, SeekOutsideTheMediumIsClamped) {
     PollUntil([] { return false; }, milliseconds(150));
     engine->Resume();
     EXPECT_TRUE(PollUntil([&] { return engine->TakeEndOfStream(); }, milliseconds(1500)));
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ fb.save(sys.argv[1])
     return ReadFile(path);
 }
 
-constexpr int ProbeFontNumber = 90;
+constexpr platform::FontNumber ProbeFontNumber{90};
 
 bool FamilyIsRegistered(platform::PictureStore& pictures, const std::string& family) {
     pictures.CreateFont(ProbeFontNumber, family, 20, false);
@@ -276,12 +276,13 @@ TEST(DisplayFonts, AreCreatedUnderTheirNumbers) {
     const DisplayFont fonts[] = {DisplayFont::FrameTitleFont, DisplayFont::TitleDisplayFont,
                                  DisplayFont::LengthDisplayFont, DisplayFont::PositionDisplayFont};
     for (DisplayFont font : fonts) {
-        EXPECT_EQ(t.pictures.TextWidth(minnow::Num(font), "0:00:00"), 0);
+        EXPECT_EQ(t.pictures.TextWidth(font, "0:00:00"), 0);
         minnow::CreateDisplayFont(t.app, font);
-        EXPECT_GT(t.pictures.TextWidth(minnow::Num(font), "0:00:00"), 0);
+        EXPECT_GT(t.pictures.TextWidth(font, "0:00:00"), 0);
     }
     // The bigger Digiface measures wider than the smaller one.
-    EXPECT_GT(t.pictures.TextWidth(3, "0:00:00"), t.pictures.TextWidth(2, "0:00:00"));
+    EXPECT_GT(t.pictures.TextWidth(minnow::DisplayFont::PositionDisplayFont, "0:00:00"),
+              t.pictures.TextWidth(minnow::DisplayFont::LengthDisplayFont, "0:00:00"));
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace {
 using platform::Colour;
 using platform::PictureStore;
 
+constexpr platform::PictureNumber P(int number) { return platform::PictureNumber{number}; }
+constexpr platform::FontNumber F(int number) { return platform::FontNumber{number}; }
+
 constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>(r) + 256u * static_cast<Colour>(g) + 65536u * static_cast<Colour>(b);
 }
@@ -46,7 +49,7 @@ std::vector<std::uint8_t> SmallRgbPng() {
 }
 
 // Every pixel of a picture, row by row from the top.
-std::vector<Colour> Pixels(const PictureStore& store, int number) {
+std::vector<Colour> Pixels(const PictureStore& store, platform::PictureNumber number) {
     std::vector<Colour> out;
     for (int y = 0; y < store.Height(number); ++y)
         for (int x = 0; x < store.Width(number); ++x) out.push_back(store.PixelAt(number, x, y));
@@ -54,7 +57,8 @@ std::vector<Colour> Pixels(const PictureStore& store, int number) {
 }
 
 // The set of pixels of a picture that differ from `background`.
-std::set<std::pair<int, int>> Marked(const PictureStore& store, int number, Colour background) {
+std::set<std::pair<int, int>> Marked(const PictureStore& store, platform::PictureNumber number,
+                                     Colour background) {
     std::set<std::pair<int, int>> out;
     for (int y = 0; y < store.Height(number); ++y)
         for (int x = 0; x < store.Width(number); ++x)
@@ -66,8 +70,8 @@ class PictureStoreTest : public testing::Test {
   protected:
     // A 10 x 8 white canvas under number 1.
     void SetUp() override {
-        ASSERT_TRUE(store.Create(1, 10, 8));
-        store.FillRect(1, 0, 0, 10, 8, White);
+        ASSERT_TRUE(store.Create(P(1), 10, 8));
+        store.FillRect(P(1), 0, 0, 10, 8, White);
     }
     PictureStore store;
 };
@@ -75,16 +79,16 @@ class PictureStoreTest : public testing::Test {
 // --- PNG decoding ----------------------------------------------------------------------
 
 TEST_F(PictureStoreTest, LoadPngDecodesTruecolourWithAndWithoutAlpha) {
-    ASSERT_TRUE(store.LoadPng(2, SmallRgbPng()));
-    EXPECT_EQ(store.Width(2), 2);
-    EXPECT_EQ(store.Height(2), 2);
-    EXPECT_EQ(Pixels(store, 2),
+    ASSERT_TRUE(store.LoadPng(P(2), SmallRgbPng()));
+    EXPECT_EQ(store.Width(P(2)), 2);
+    EXPECT_EQ(store.Height(P(2)), 2);
+    EXPECT_EQ(Pixels(store, P(2)),
               (std::vector<Colour>{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), White}));
 
     // Opaque alpha keeps the colours; partial alpha is composited onto black.
     const auto rgba = EncodePng(3, 1, true, {10, 20, 30, 255, 200, 100, 50, 128, 9, 9, 9, 0});
-    ASSERT_TRUE(store.LoadPng(3, rgba));
-    EXPECT_EQ(Pixels(store, 3), (std::vector<Colour>{Rgb(10, 20, 30), Rgb(100, 50, 25), 0}));
+    ASSERT_TRUE(store.LoadPng(P(3), rgba));
+    EXPECT_EQ(Pixels(store, P(3)), (std::vector<Colour>{Rgb(10, 20, 30), Rgb(100, 50, 25), 0}));
 }
 
 TEST_F(PictureStoreTest, LoadPngRejectsBadDataAndKeepsThePicture) {
@@ -108,70 +112,70 @@ TEST_F(PictureStoreTest, LoadPngRejectsBadDataAndKeepsThePicture) {
     };
     for (const auto& [name, data] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(store.LoadPng(1, data));
-        EXPECT_EQ(store.Width(1), 10);
-        EXPECT_EQ(store.PixelAt(1, 0, 0), White);
-        EXPECT_FALSE(store.LoadPng(50, data));
-        EXPECT_FALSE(store.Exists(50));
+        EXPECT_FALSE(store.LoadPng(P(1), data));
+        EXPECT_EQ(store.Width(P(1)), 10);
+        EXPECT_EQ(store.PixelAt(P(1), 0, 0), White);
+        EXPECT_FALSE(store.LoadPng(P(50), data));
+        EXPECT_FALSE(store.Exists(P(50)));
     }
 }
 
 TEST_F(PictureStoreTest, LoadPngReplacesAnEarlierPicture) {
-    ASSERT_TRUE(store.LoadPng(1, SmallRgbPng()));
-    EXPECT_EQ(store.Width(1), 2);
-    EXPECT_EQ(store.Height(1), 2);
-    EXPECT_EQ(store.PixelAt(1, 1, 1), White);
-    EXPECT_EQ(store.PixelAt(1, 0, 0), Rgb(255, 0, 0));
+    ASSERT_TRUE(store.LoadPng(P(1), SmallRgbPng()));
+    EXPECT_EQ(store.Width(P(1)), 2);
+    EXPECT_EQ(store.Height(P(1)), 2);
+    EXPECT_EQ(store.PixelAt(P(1), 1, 1), White);
+    EXPECT_EQ(store.PixelAt(P(1), 0, 0), Rgb(255, 0, 0));
 }
 
 // --- pictures --------------------------------------------------------------------------
 
 TEST_F(PictureStoreTest, CreateResizeAndFree) {
-    ASSERT_TRUE(store.Create(2, 3, 2));
-    EXPECT_EQ(Pixels(store, 2), std::vector<Colour>(6, 0));
+    ASSERT_TRUE(store.Create(P(2), 3, 2));
+    EXPECT_EQ(Pixels(store, P(2)), std::vector<Colour>(6, 0));
 
     // Resize keeps what fits, new pixels are black.
-    store.FillRect(1, 0, 0, 10, 8, Red);
-    ASSERT_TRUE(store.Resize(1, 12, 2));
-    EXPECT_EQ(store.Width(1), 12);
-    EXPECT_EQ(store.Height(1), 2);
-    EXPECT_EQ(store.PixelAt(1, 9, 1), Red);
-    EXPECT_EQ(store.PixelAt(1, 10, 0), 0u);
+    store.FillRect(P(1), 0, 0, 10, 8, Red);
+    ASSERT_TRUE(store.Resize(P(1), 12, 2));
+    EXPECT_EQ(store.Width(P(1)), 12);
+    EXPECT_EQ(store.Height(P(1)), 2);
+    EXPECT_EQ(store.PixelAt(P(1), 9, 1), Red);
+    EXPECT_EQ(store.PixelAt(P(1), 10, 0), 0u);
 
-    EXPECT_FALSE(store.Create(3, 0, 5));
-    EXPECT_FALSE(store.Exists(3));
-    EXPECT_FALSE(store.Resize(1, -1, 4));
-    EXPECT_EQ(store.Width(1), 12);
-    EXPECT_FALSE(store.Resize(99, 4, 4));
+    EXPECT_FALSE(store.Create(P(3), 0, 5));
+    EXPECT_FALSE(store.Exists(P(3)));
+    EXPECT_FALSE(store.Resize(P(1), -1, 4));
+    EXPECT_EQ(store.Width(P(1)), 12);
+    EXPECT_FALSE(store.Resize(P(99), 4, 4));
 
-    store.Free(1);
-    EXPECT_FALSE(store.Exists(1));
-    EXPECT_EQ(store.Width(1), 0);
+    store.Free(P(1));
+    EXPECT_FALSE(store.Exists(P(1)));
+    EXPECT_EQ(store.Width(P(1)), 0);
 }
 
 TEST_F(PictureStoreTest, NewNumberSkipsTakenNumbers) {
-    ASSERT_TRUE(store.Create(1000, 1, 1));
-    const int a = store.NewNumber();
-    const int b = store.NewNumber();
-    EXPECT_GE(a, 1000);
-    EXPECT_NE(a, 1000);
+    ASSERT_TRUE(store.Create(P(1000), 1, 1));
+    const platform::PictureNumber a = store.NewNumber();
+    const platform::PictureNumber b = store.NewNumber();
+    EXPECT_GE(a, P(1000));
+    EXPECT_NE(a, P(1000));
     EXPECT_NE(a, b);
     EXPECT_FALSE(store.Exists(a));
 }
 
 TEST_F(PictureStoreTest, UnknownNumbersAreIgnored) {
-    constexpr int absent = 77;
+    constexpr platform::PictureNumber absent{77};
     store.FillRect(absent, 0, 0, 5, 5, Red);
     store.Line(absent, 0, 0, 5, 5, Red);
-    store.DrawText(absent, 0, 0, "x", 0, Red, White);
+    store.DrawText(absent, 0, 0, "x", F(0), Red, White);
     store.WriteBgrx(absent, {1, 2, 3});
     store.Free(absent);
     EXPECT_EQ(store.PixelAt(absent, 0, 0), 0u);
     EXPECT_TRUE(store.ReadBgrx(absent).empty());
     EXPECT_EQ(store.NativeImage(absent), nullptr);
     EXPECT_EQ(store.MakePatternBrush(absent), platform::NoBrush);
-    EXPECT_EQ(store.PixelAt(1, 10, 0), 0u);  // outside a picture
-    EXPECT_EQ(store.PixelAt(1, -1, 0), 0u);
+    EXPECT_EQ(store.PixelAt(P(1), 10, 0), 0u);  // outside a picture
+    EXPECT_EQ(store.PixelAt(P(1), -1, 0), 0u);
 }
 
 // --- rectangles and lines --------------------------------------------------------------
@@ -202,10 +206,10 @@ TEST_F(PictureStoreTest, FillRectCoversExactlyItsPixelsClipped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store.FillRect(1, 0, 0, 10, 8, White);
-        store.FillRect(1, c.x, c.y, c.a, c.b, Red);
-        EXPECT_EQ(Marked(store, 1, White), c.pixels);
-        for (const auto& [x, y] : c.pixels) EXPECT_EQ(store.PixelAt(1, x, y), Red);
+        store.FillRect(P(1), 0, 0, 10, 8, White);
+        store.FillRect(P(1), c.x, c.y, c.a, c.b, Red);
+        EXPECT_EQ(Marked(store, P(1), White), c.pixels);
+        for (const auto& [x, y] : c.pixels) EXPECT_EQ(store.PixelAt(P(1), x, y), Red);
     }
 }
 
@@ -226,19 +230,19 @@ TEST_F(PictureStoreTest, LineLeavesOutItsEndPoint) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store.FillRect(1, 0, 0, 10, 8, White);
-        store.Line(1, c.x, c.y, c.a, c.b, Red);
-        EXPECT_EQ(Marked(store, 1, White), c.pixels);
+        store.FillRect(P(1), 0, 0, 10, 8, White);
+        store.Line(P(1), c.x, c.y, c.a, c.b, Red);
+        EXPECT_EQ(Marked(store, P(1), White), c.pixels);
     }
 }
 
 // --- pixel arrays ----------------------------------------------------------------------
 
 TEST_F(PictureStoreTest, BgrxRowsRunBottomUp) {
-    ASSERT_TRUE(store.Create(2, 2, 2));
-    store.FillRect(2, 0, 0, 1, 1, Rgb(1, 2, 3));  // top left
-    store.FillRect(2, 1, 1, 1, 1, Rgb(4, 5, 6));  // bottom right
-    const auto cells = store.ReadBgrx(2);
+    ASSERT_TRUE(store.Create(P(2), 2, 2));
+    store.FillRect(P(2), 0, 0, 1, 1, Rgb(1, 2, 3));  // top left
+    store.FillRect(P(2), 1, 1, 1, 1, Rgb(4, 5, 6));  // bottom right
+    const auto cells = store.ReadBgrx(P(2));
     ASSERT_EQ(cells.size(), 4u);
     // Row 0 is the bottom row; byte 0 blue, 1 green, 2 red, 3 zero.
     EXPECT_EQ(cells[0], 0u);
@@ -256,32 +260,32 @@ TEST_F(PictureStoreTest, BgrxRowsRunBottomUp) {
 TEST_F(PictureStoreTest, BgrxWriteRoundTripsAndChecksTheSize) {
     std::vector<std::uint32_t> cells(80);
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint32_t>(i * 3001);
-    store.WriteBgrx(1, cells);
-    EXPECT_EQ(store.ReadBgrx(1), cells);
-    EXPECT_EQ(store.PixelAt(1, 0, 7), Rgb(0, 0, 0));  // cell 0
-    EXPECT_EQ(store.PixelAt(1, 1, 7), Rgb((3001 >> 16) & 255, (3001 >> 8) & 255, 3001 & 255));
+    store.WriteBgrx(P(1), cells);
+    EXPECT_EQ(store.ReadBgrx(P(1)), cells);
+    EXPECT_EQ(store.PixelAt(P(1), 0, 7), Rgb(0, 0, 0));  // cell 0
+    EXPECT_EQ(store.PixelAt(P(1), 1, 7), Rgb((3001 >> 16) & 255, (3001 >> 8) & 255, 3001 & 255));
 
     // Byte 3 carries nothing into the picture.
     cells.assign(80, 0xFF102030u);
-    store.WriteBgrx(1, cells);
-    EXPECT_EQ(store.ReadBgrx(1), std::vector<std::uint32_t>(80, 0x00102030u));
+    store.WriteBgrx(P(1), cells);
+    EXPECT_EQ(store.ReadBgrx(P(1)), std::vector<std::uint32_t>(80, 0x00102030u));
 
-    store.WriteBgrx(1, std::vector<std::uint32_t>(79, 0));
-    store.WriteBgrx(1, std::vector<std::uint32_t>(81, 0));
-    EXPECT_EQ(store.PixelAt(1, 0, 0), Rgb(0x10, 0x20, 0x30));
+    store.WriteBgrx(P(1), std::vector<std::uint32_t>(79, 0));
+    store.WriteBgrx(P(1), std::vector<std::uint32_t>(81, 0));
+    EXPECT_EQ(store.PixelAt(P(1), 0, 0), Rgb(0x10, 0x20, 0x30));
 }
 
 // --- brushes ---------------------------------------------------------------------------
 
 TEST_F(PictureStoreTest, BrushKeepsItsOwnCopyOfThePattern) {
     // As at start-up: picture 0 reloaded right after each brush is made.
-    ASSERT_TRUE(store.Create(0, 3, 7));
-    store.FillRect(0, 0, 0, 3, 7, Rgb(9, 8, 7));
-    const auto thumb = store.MakePatternBrush(0);
-    ASSERT_TRUE(store.LoadPng(0, SmallRgbPng()));
-    const auto channel = store.MakePatternBrush(0);
-    store.FillRect(0, 0, 0, 2, 2, Red);
-    store.Free(0);
+    ASSERT_TRUE(store.Create(P(0), 3, 7));
+    store.FillRect(P(0), 0, 0, 3, 7, Rgb(9, 8, 7));
+    const auto thumb = store.MakePatternBrush(P(0));
+    ASSERT_TRUE(store.LoadPng(P(0), SmallRgbPng()));
+    const auto channel = store.MakePatternBrush(P(0));
+    store.FillRect(P(0), 0, 0, 2, 2, Red);
+    store.Free(P(0));
 
     ASSERT_NE(thumb, platform::NoBrush);
     ASSERT_NE(channel, thumb);
@@ -294,17 +298,17 @@ TEST_F(PictureStoreTest, BrushKeepsItsOwnCopyOfThePattern) {
 }
 
 TEST_F(PictureStoreTest, BrushSerialChangesWithEveryBrushMade) {
-    const auto a = store.MakePatternBrush(1);
-    const auto b = store.MakePatternBrush(1);
+    const auto a = store.MakePatternBrush(P(1));
+    const auto b = store.MakePatternBrush(P(1));
     EXPECT_NE(store.BrushSerial(a), 0u);
     EXPECT_NE(store.BrushSerial(a), store.BrushSerial(b));
     store.FreeBrush(a);
     EXPECT_FALSE(store.BrushExists(a));
     EXPECT_EQ(store.BrushSerial(a), 0u);
-    const auto c = store.MakePatternBrush(1);
+    const auto c = store.MakePatternBrush(P(1));
     EXPECT_NE(store.BrushSerial(c), store.BrushSerial(b));
     EXPECT_EQ(store.BrushCount(), 2);
-    store.FreeBrush(12345);
+    store.FreeBrush(platform::BrushId{12345});
     EXPECT_EQ(store.BrushCount(), 2);
 }
 
@@ -312,19 +316,19 @@ TEST_F(PictureStoreTest, BrushSerialChangesWithEveryBrushMade) {
 
 class PictureStoreTextTest : public PictureStoreTest {
   protected:
-    static constexpr int Font = 0;
+    static constexpr platform::FontNumber Font{0};
     static constexpr int Em = 11;
     void SetUp() override {
         PictureStoreTest::SetUp();
-        ASSERT_TRUE(store.Create(2, 60, 30));
-        store.FillRect(2, 0, 0, 60, 30, White);
+        ASSERT_TRUE(store.Create(P(2), 60, 30));
+        store.FillRect(P(2), 0, 0, 60, 30, White);
         ASSERT_TRUE(store.CreateFont(Font, "DejaVu Sans", Em, false));
     }
 };
 
 TEST_F(PictureStoreTextTest, TextWidth) {
     EXPECT_EQ(store.TextWidth(Font, ""), 0);
-    EXPECT_EQ(store.TextWidth(42, "abc"), 0);  // unknown font
+    EXPECT_EQ(store.TextWidth(F(42), "abc"), 0);  // unknown font
     const int w = store.TextWidth(Font, "W");
     EXPECT_GT(w, 0);
     EXPECT_LT(w, 2 * Em);
@@ -332,23 +336,23 @@ TEST_F(PictureStoreTextTest, TextWidth) {
     EXPECT_EQ(store.TextWidth(Font, "AVA"),
               2 * store.TextWidth(Font, "A") + store.TextWidth(Font, "V"));
     EXPECT_GT(store.TextWidth(Font, "WWWW"), store.TextWidth(Font, "WWW"));
-    EXPECT_FALSE(store.CreateFont(-1, "DejaVu Sans", Em, false));
+    EXPECT_FALSE(store.CreateFont(F(-1), "DejaVu Sans", Em, false));
 }
 
 TEST_F(PictureStoreTextTest, MissingFamilyGetsASubstitute) {
-    ASSERT_TRUE(store.CreateFont(3, "No Such Family Minnow", 20, true));
-    EXPECT_GT(store.TextWidth(3, "0:00:00"), 0);
+    ASSERT_TRUE(store.CreateFont(F(3), "No Such Family Minnow", 20, true));
+    EXPECT_GT(store.TextWidth(F(3), "0:00:00"), 0);
 }
 
 TEST_F(PictureStoreTextTest, OpaqueTextFillsItsCell) {
     const int w = store.TextWidth(Font, "  ");
     ASSERT_GT(w, 0);
-    store.DrawText(2, 5, 4, "  ", Font, Rgb(0, 0, 0), Red);
-    const auto marked = Marked(store, 2, White);
+    store.DrawText(P(2), 5, 4, "  ", Font, Rgb(0, 0, 0), Red);
+    const auto marked = Marked(store, P(2), White);
     ASSERT_FALSE(marked.empty());
     int bottom = 0;
     for (const auto& [x, y] : marked) {
-        EXPECT_EQ(store.PixelAt(2, x, y), Red);
+        EXPECT_EQ(store.PixelAt(P(2), x, y), Red);
         EXPECT_GE(x, 5);
         EXPECT_LT(x, 5 + w);
         EXPECT_GE(y, 4);
@@ -362,8 +366,8 @@ TEST_F(PictureStoreTextTest, OpaqueTextFillsItsCell) {
 
 TEST_F(PictureStoreTextTest, TransparentTextDrawsInsideItsCellOnly) {
     const int w = store.TextWidth(Font, "HI");
-    store.DrawText(2, 10, 6, "HI", Font, Rgb(0, 0, 0));
-    const auto marked = Marked(store, 2, White);
+    store.DrawText(P(2), 10, 6, "HI", Font, Rgb(0, 0, 0));
+    const auto marked = Marked(store, P(2), White);
     ASSERT_FALSE(marked.empty());
     bool black = false;
     for (const auto& [x, y] : marked) {
@@ -371,13 +375,13 @@ TEST_F(PictureStoreTextTest, TransparentTextDrawsInsideItsCellOnly) {
         EXPECT_LT(x, 10 + w);
         EXPECT_GE(y, 6);
         EXPECT_LT(y, 6 + 2 * Em);
-        black = black || store.PixelAt(2, x, y) == 0u;
+        black = black || store.PixelAt(P(2), x, y) == 0u;
     }
     EXPECT_TRUE(black);  // the stems are solid
 
     // Partly outside the picture: clipped, nothing else happens.
-    store.DrawText(2, -4, -6, "HI", Font, Rgb(0, 0, 0), Red);
-    EXPECT_EQ(store.PixelAt(2, 0, 0), Red);
+    store.DrawText(P(2), -4, -6, "HI", Font, Rgb(0, 0, 0), Red);
+    EXPECT_EQ(store.PixelAt(P(2), 0, 0), Red);
 }
 
 TEST(PictureStoreFonts, RegisterFontFile) {

@@ -17,7 +17,7 @@ using platform::PictureStore;
 using Kernel = std::array<int, 10>;  // w1..w9, divisor
 
 constexpr Kernel FrameKernel{1, 1, 1, 1, 16, 1, 1, 1, 1, 24};
-constexpr PictureNumber Source = 7;
+constexpr PictureNumber Source{7};
 
 std::uint32_t Grey(int v) {
     const auto b = static_cast<std::uint32_t>(v);
@@ -91,8 +91,8 @@ TEST(Convolution, UniformPictureAndSinglePixelComeBackUnchanged) {
     const PictureNumber uniform = Apply(pictures, Source, FrameKernel);
     EXPECT_EQ(GreyRows(pictures, uniform), GreyRows(pictures, Source));
 
-    PutGrey(pictures, 8, {{200}});
-    EXPECT_EQ(GreyRows(pictures, Apply(pictures, 8, FrameKernel)),
+    PutGrey(pictures, PictureNumber{8}, {{200}});
+    EXPECT_EQ(GreyRows(pictures, Apply(pictures, PictureNumber{8}, FrameKernel)),
               (std::vector<std::vector<int>>{{200}}));
 }
 
@@ -129,7 +129,7 @@ TEST(Convolution, LeavesTheSourceAloneAndReturnsANewPictureOfItsSize) {
 
 TEST(Convolution, MissingSourceOrZeroDivisorGivesNoPicture) {
     PictureStore pictures;
-    EXPECT_EQ(Apply(pictures, 42, FrameKernel), platform::NoPicture);
+    EXPECT_EQ(Apply(pictures, PictureNumber{42}, FrameKernel), platform::NoPicture);
     PutGrey(pictures, Source, {{1}});
     EXPECT_EQ(Apply(pictures, Source, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}), platform::NoPicture);
 }

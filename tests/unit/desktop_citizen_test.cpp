@@ -171,7 +171,8 @@ TEST_F(ControlDescriptionTest, AnAccessiblePressRunsTheKeysClick) {
         {"Play pauses", PlayState::Playing, ControlId::PlayButton, PlayState::Paused, same},
         {"Stop stops", PlayState::Playing, ControlId::StopButton, PlayState::Stopped,
          [](fakes::TestApp& t) {
-             return t.windows.PictureOf(ControlId::StopButton) == Num(SkinImage::StopNormal);
+             return t.windows.PictureOf(ControlId::StopButton) ==
+                    fakes::PictureNo(SkinImage::StopNormal);
          }},
         {"Mute mutes", PlayState::Playing, ControlId::MuteButton, PlayState::Playing,
          [](fakes::TestApp& t) { return t.app.player.muteState == MuteState::Muted; }},

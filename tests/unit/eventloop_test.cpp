@@ -9,7 +9,6 @@ namespace {
 
 using minnow::ControlId;
 using minnow::EventCode;
-using minnow::Num;
 using minnow::WindowId;
 
 struct LoopTest : testing::Test {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +19,20 @@
 #include "platform/requesters.h"
 #include "platform/window_layer.h"
 
+namespace platform {
+// Numbers print as their value in a failing comparison.
+template <typename Kind>
+void PrintTo(const Number<Kind>& number, std::ostream* out) {
+    *out << number.value;
+}
+}  // namespace platform
+
 namespace fakes {
 
 using namespace platform;
+
+// A picture's number as the tables of cases write it (a skin picture's enumerator passes too).
+constexpr int PictureNo(PictureNumber picture) { return picture.value; }
 
 // Thrown by FakeKernel::EndProcess so a test can see that the program would end.
 struct ProgramEnded : std::runtime_error {
@@ -341,7 +353,7 @@ class FakeMediaEngine : public MediaEngine {
     bool loaded = false;
     enum class Run { Stopped, Playing, Paused } run = Run::Stopped;
     int position = 0;
-    int volume = -1, balance = -1;
+    int volume = -1;
     bool endOfStream = false;
     bool endsOnPause = false;  // the engine notices the end while pausing: stops, reports it
     VideoOutput* target = nullptr;
@@ -378,12 +390,18 @@ class FakeMediaEngine : public MediaEngine {
         log.push_back("Seek " + std::to_string(frame));
         if (loaded) position = frame;
     }
-    int Status() override {
-        if (!loaded) return 0;
-        if (run == Run::Paused) return -1;
-        if (run == Run::Stopped) return 0;
-        return position;
+    MediaState State() override {
+        if (!loaded) return MediaState::Stopped;
+        switch (run) {
+            case Run::Playing:
+                return MediaState::Playing;
+            case Run::Paused:
+                return MediaState::Paused;
+            default:
+                return MediaState::Stopped;
+        }
     }
+    int Position() override { return loaded && run != Run::Stopped ? position : 0; }
     int Length() override { return loaded ? lengthOnLoad : 0; }
     int FrameRate() override { return loaded ? rateOnLoad : 0; }
     bool TakeEndOfStream() override {
@@ -391,9 +409,9 @@ class FakeMediaEngine : public MediaEngine {
         endOfStream = false;
         return e;
     }
-    void SetAudio(int v, int b) override {
-        log.push_back("SetAudio " + std::to_string(v) + " " + std::to_string(b));
-        volume = v, balance = b;
+    void SetAudio(int v) override {
+        log.push_back("SetAudio " + std::to_string(v));
+        volume = v;
     }
     void PlaceVideo(int x, int y, int w, int h) override {
         log.push_back("PlaceVideo " + std::to_string(x) + "," + std::to_string(y) + " " +

@@ -21,7 +21,7 @@ constexpr Colour RibDark = minnow::Rgb(42, 100, 119);
 constexpr Colour BevelDark = minnow::Rgb(19, 73, 94);
 constexpr Colour Field = minnow::Rgb(0, 0, 0);
 constexpr Colour Yellow = minnow::Rgb(255, 211, 80);
-constexpr int Font = 0;
+constexpr platform::FontNumber Font = minnow::DisplayFont::FrameTitleFont;
 
 class FramePainting : public VideoFixture {
   protected:
@@ -120,7 +120,7 @@ TEST_F(FramePainting, ShortTitleIsCentredWithItsLettersAtRowOne) {
     const int x0 = w / 2 - Width(title) / 2;
 
     // The same letters drawn alone at (2, 2) give the pattern the frame must show at (x0, 1).
-    const platform::PictureNumber alone = 900;
+    const platform::PictureNumber alone{900};
     ASSERT_TRUE(t.pictures.Create(alone, Width(title) + 4, 30));
     t.pictures.DrawText(alone, 2, 2, title, Font, Yellow);
     std::set<std::pair<int, int>> expected;
@@ -272,7 +272,8 @@ TEST_F(FramePainting, RepeatedResizingHoldsNoMorePicturesOrBrushes) {
     for (int i = 0; i < 100; ++i) Resize(200 + i, 150 + (i % 7));
     EXPECT_EQ(t.pictures.BrushCount(), brushes);
     // Softened copies go once their brush exists.
-    for (int n = 1000; n < 1200; ++n) EXPECT_FALSE(t.pictures.Exists(n)) << n;
+    for (int n = 1000; n < 1200; ++n)
+        EXPECT_FALSE(t.pictures.Exists(platform::PictureNumber{n})) << n;
 }
 
 TEST_F(FramePainting, APictureThatCannotBeMadeEndsTheProgramWithAMessage) {

@@ -47,7 +47,7 @@ class LcdTest : public PlayerTest {
   protected:
     // Bounding box of the pixels that satisfy a test, as left, top, right, bottom (inclusive).
     template <typename Test>
-    platform::Rect Box(int number, Test test) {
+    platform::Rect Box(platform::PictureNumber number, Test test) {
         platform::Rect r{1000, 1000, -1, -1};
         for (int y = 0; y < t.pictures.Height(number); ++y) {
             for (int x = 0; x < t.pictures.Width(number); ++x) {
@@ -70,18 +70,20 @@ bool Near(platform::Colour a, platform::Colour b, int tolerance) {
 TEST_F(LcdTest, DisplayPictures) {
     const struct {
         ControlId display;
-        int picture, width, height;
+        platform::PictureNumber picture;
+        int width, height;
         const char* text;
         int textX, textY;  // where the black text goes; the shadow is one pixel further
     } table[] = {
-        {ControlId::TitleDisplay, 23, 132, 14, "clip of the day.avi", 0, 0},
-        {ControlId::LengthDisplay, 24, 56, 13, "[1:23:45]", -1, -4},
-        {ControlId::PositionDisplay, 25, 75, 22, "0:42:17", 0, -6},
+        {ControlId::TitleDisplay, platform::PictureNumber{23}, 132, 14, "clip of the day.avi", 0,
+         0},
+        {ControlId::LengthDisplay, platform::PictureNumber{24}, 56, 13, "[1:23:45]", -1, -4},
+        {ControlId::PositionDisplay, platform::PictureNumber{25}, 75, 22, "0:42:17", 0, -6},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.text);
         const minnow::LcdLayout& l = minnow::LcdLayoutOf(c.display);
-        EXPECT_EQ(Num(l.picture), c.picture);
+        EXPECT_EQ(platform::PictureNumber(l.picture), c.picture);
         EXPECT_EQ(l.textX, c.textX);
         EXPECT_EQ(l.textY, c.textY);
         EXPECT_EQ(l.shadowX, c.textX + 1);
@@ -94,8 +96,8 @@ TEST_F(LcdTest, DisplayPictures) {
         EXPECT_EQ(PictureOf(c.display), c.picture);
         EXPECT_EQ(t.windows.ControlSize(c.display), (platform::Size{c.width, c.height}));
 
-        DrawLcdByHand(t.pictures, 900, c.display, c.text);
-        EXPECT_EQ(Pixels(t.pictures, c.picture), Pixels(t.pictures, 900));
+        DrawLcdByHand(t.pictures, platform::PictureNumber{900}, c.display, c.text);
+        EXPECT_EQ(Pixels(t.pictures, c.picture), Pixels(t.pictures, platform::PictureNumber{900}));
 
         // Background, a shadow and black text, the shadow one pixel right of and below it.
         EXPECT_EQ(t.pictures.PixelAt(c.picture, c.width - 1, c.height - 1), minnow::LcdBackColor);
@@ -120,8 +122,8 @@ TEST_F(LcdTest, TextPlacedOffThePictureIsClipped) {
     // The LengthDisplay's text starts above and left of its picture; the picture keeps its
     // size and its lower rows stay background.
     minnow::DrawLcdDisplay(app, ControlId::LengthDisplay, "[0:00:10]");
-    EXPECT_EQ(t.pictures.Width(24), 56);
-    EXPECT_EQ(t.pictures.Height(24), 13);
+    EXPECT_EQ(t.pictures.Width(SkinImage::LengthDisplayPicture), 56);
+    EXPECT_EQ(t.pictures.Height(SkinImage::LengthDisplayPicture), 13);
 }
 
 // --- title fitting ------------------------------------------------------------------------
@@ -129,7 +131,7 @@ TEST_F(LcdTest, TextPlacedOffThePictureIsClipped) {
 class TitleFitTest : public PlayerTest {
   protected:
     int Width(const std::string& s) {
-        return t.pictures.TextWidth(Num(minnow::DisplayFont::TitleDisplayFont), s);
+        return t.pictures.TextWidth(minnow::DisplayFont::TitleDisplayFont, s);
     }
     // A name that is exactly this wide in the title font with `after` behind it, built from
     // measured pieces.

@@ -33,10 +33,11 @@ class MediaOpenTest : public PlayerTest {
     }
     // The display shows exactly this text.
     void ExpectLcd(ControlId display, const std::string& text) {
-        const int number = Num(minnow::LcdLayoutOf(display).picture);
-        ASSERT_EQ(PictureOf(display), number);
-        DrawLcdByHand(t.pictures, 900, display, text);
-        EXPECT_EQ(Pixels(t.pictures, number), Pixels(t.pictures, 900)) << "shows " << text;
+        const platform::PictureNumber number = minnow::LcdLayoutOf(display).picture;
+        ASSERT_EQ(PictureOf(display), PictureNo(number));
+        DrawLcdByHand(t.pictures, platform::PictureNumber{900}, display, text);
+        EXPECT_EQ(Pixels(t.pictures, number), Pixels(t.pictures, platform::PictureNumber{900}))
+            << "shows " << text;
     }
 };
 
@@ -101,8 +102,8 @@ TEST_F(MediaOpenTest, ARateBelowOneIsRejectedAndLeavesNoMedium) {
         EXPECT_EQ(app.player.playState, PlayState::NoMedia) << "no button acts on a gone medium";
         EXPECT_EQ(app.media.mediaFileName, "earlier.avi");
         EXPECT_TRUE(DisplaysHidden());
-        EXPECT_FALSE(t.pictures.Exists(23));
-        EXPECT_FALSE(t.pictures.Exists(24));
+        EXPECT_FALSE(t.pictures.Exists(SkinImage::TitleDisplayPicture));
+        EXPECT_FALSE(t.pictures.Exists(SkinImage::LengthDisplayPicture));
     }
     // Nothing acts on the medium afterwards.
     t.media.log.clear();
@@ -133,7 +134,7 @@ TEST_F(MediaOpenTest, SuccessDrawsThePanelAndPlays) {
     ExpectLcd(ControlId::LengthDisplay, "[1:00:02]");
     EXPECT_TRUE(DisplaysShown());
 
-    EXPECT_EQ(t.media.log, (Strings{"Load " + path, "SetAudio 100 0", "Play"}));
+    EXPECT_EQ(t.media.log, (Strings{"Load " + path, "SetAudio 100", "Play"}));
     EXPECT_EQ(t.media.target, &videoArea);
     EXPECT_EQ(app.player.playState, PlayState::Playing);
     EXPECT_TRUE(VideoVisible());
@@ -175,7 +176,7 @@ TEST_F(MediaOpenTest, OpeningWhileMutedPlaysAtVolumeAndStaysMuted) {
     minnow::ToggleMute(app);
     t.media.log.clear();
     Open("/m/next.avi");
-    EXPECT_EQ(t.media.log, (Strings{"Load /m/next.avi", "SetAudio 60 0", "Play"}));
+    EXPECT_EQ(t.media.log, (Strings{"Load /m/next.avi", "SetAudio 60", "Play"}));
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
 }
 
@@ -241,7 +242,7 @@ TEST_F(MediaOpenTest, RefreshNeedsAMediumARunningStatusAndARate) {
         minnow::PositionRefresh(app);
         EXPECT_EQ(SeekPos(), 1);
         EXPECT_EQ(app.player.seekRefreshCounter, 5);
-        EXPECT_FALSE(t.pictures.Exists(25));
+        EXPECT_FALSE(t.pictures.Exists(SkinImage::PositionDisplayPicture));
     }
 }
 
@@ -262,9 +263,10 @@ TEST_F(MediaOpenTest, WithThePointerOnTheBarItMovesOncePer202Passes) {
     t.windows.SetSeekBarPosition(ControlId::SeekBar, 0);
     for (int pass = 1; pass <= 404; ++pass) {
         t.media.position = 25 * pass;
-        t.pictures.Free(25);
+        t.pictures.Free(SkinImage::PositionDisplayPicture);
         minnow::PositionRefresh(app);
-        ASSERT_TRUE(t.pictures.Exists(25)) << "the display is redrawn on pass " << pass;
+        ASSERT_TRUE(t.pictures.Exists(SkinImage::PositionDisplayPicture))
+            << "the display is redrawn on pass " << pass;
         if (pass == 202 || pass == 404) {
             ASSERT_EQ(SeekPos(), pass) << "pass " << pass;
         } else {

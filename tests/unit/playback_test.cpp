@@ -170,13 +170,13 @@ TEST_F(PlaybackTest, StepVolumeIsLimitedAndAlwaysTellsTheEngine) {
     PutInState(t, PlayState::Playing);
     minnow::StepVolume(app, +4);
     EXPECT_EQ(app.player.volume, 100);
-    EXPECT_EQ(t.media.log, Strings{"SetAudio 100 0"});
+    EXPECT_EQ(t.media.log, Strings{"SetAudio 100"});
 
     app.player.volume = 0;
     t.media.log.clear();
     minnow::StepVolume(app, -4);
     EXPECT_EQ(app.player.volume, 0);
-    EXPECT_EQ(t.media.log, Strings{"SetAudio 0 0"});
+    EXPECT_EQ(t.media.log, Strings{"SetAudio 0"});
 }
 
 TEST_F(PlaybackTest, VolumeAndMuteNeedAMedium) {
@@ -186,7 +186,7 @@ TEST_F(PlaybackTest, VolumeAndMuteNeedAMedium) {
     EXPECT_EQ(app.player.volume, 100);
     EXPECT_EQ(app.player.muteState, MuteState::Audible);
     EXPECT_TRUE(t.media.log.empty());
-    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), platform::NoPicture);
+    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), PictureNo(platform::NoPicture));
 }
 
 TEST_F(PlaybackTest, MuteShowsTheEmptyMeterAndUnmuteRestoresVolume) {
@@ -198,7 +198,7 @@ TEST_F(PlaybackTest, MuteShowsTheEmptyMeterAndUnmuteRestoresVolume) {
     minnow::ToggleMute(app);
     EXPECT_EQ(app.player.muteState, MuteState::Audible);
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 44);
-    EXPECT_EQ(t.media.log, (Strings{"SetAudio 0 0", "SetAudio 60 0"}));
+    EXPECT_EQ(t.media.log, (Strings{"SetAudio 0", "SetAudio 60"}));
     EXPECT_EQ(app.player.volume, 60);
 }
 
@@ -238,14 +238,14 @@ TEST_F(PlaybackTest, WheelRule) {
         SCOPED_TRACE("volume " + std::to_string(c.volume) + " distance " +
                      std::to_string(c.distance));
         PutInState(t, c.loaded ? PlayState::Playing : PlayState::NoMedia);
-        SetPicture(ControlId::VolumeMeter, platform::NoPicture);
+        SetPicture(ControlId::VolumeMeter, PictureNo(platform::NoPicture));
         app.player.volume = c.volume;
         minnow::WheelVolume(app, Wheel(c.distance),
                             c.fromTransport ? minnow::WheelSource::TransportWindow
                                             : minnow::WheelSource::VideoWindow);
         EXPECT_EQ(app.player.volume, c.after);
         EXPECT_EQ(t.media.log,
-                  c.toldEngine ? Strings{"SetAudio " + std::to_string(c.after) + " 0"} : Strings{});
+                  c.toldEngine ? Strings{"SetAudio " + std::to_string(c.after)} : Strings{});
         const int shown = PictureOf(ControlId::VolumeMeter);
         minnow::ShowVolumeLevel(app);  // the picture for the resulting volume
         EXPECT_EQ(shown, PictureOf(ControlId::VolumeMeter)) << "the meter follows";

@@ -13,9 +13,9 @@
 
 namespace playertest {
 
+using fakes::PictureNo;
 using minnow::ControlId;
 using minnow::MuteState;
-using minnow::Num;
 using minnow::PlayState;
 using minnow::SkinImage;
 using minnow::WindowId;
@@ -58,9 +58,9 @@ inline void BuildWindows(fakes::TestApp& t) {
     w.CreateImageControl(Video, ControlId::VideoCloseButton, 287, 2, 9, 9, platform::NoPicture);
 
     // The shell makes these from the display font at start-up; any face serves here.
-    t.pictures.CreateFont(Num(minnow::DisplayFont::TitleDisplayFont), "DejaVu Sans", 11, false);
-    t.pictures.CreateFont(Num(minnow::DisplayFont::LengthDisplayFont), "DejaVu Sans", 15, true);
-    t.pictures.CreateFont(Num(minnow::DisplayFont::PositionDisplayFont), "DejaVu Sans", 27, false);
+    t.pictures.CreateFont(minnow::DisplayFont::TitleDisplayFont, "DejaVu Sans", 11, false);
+    t.pictures.CreateFont(minnow::DisplayFont::LengthDisplayFont, "DejaVu Sans", 15, true);
+    t.pictures.CreateFont(minnow::DisplayFont::PositionDisplayFont, "DejaVu Sans", 27, false);
 }
 
 // Puts a medium into the fake engine and the player's state to match, as if it had been
@@ -103,8 +103,9 @@ class PlayerTest : public testing::Test {
         t.windows.log.clear();
     }
 
-    platform::PictureNumber PictureOf(ControlId c) { return t.windows.PictureOf(c); }
-    void SetPicture(ControlId c, platform::PictureNumber p) { t.windows.Ctl(c)->picture = p; }
+    // Pictures by their numbers, as the tables of cases give them.
+    int PictureOf(ControlId c) { return t.windows.PictureOf(c).value; }
+    void SetPicture(ControlId c, int p) { t.windows.Ctl(c)->picture = platform::PictureNumber{p}; }
     int SeekPos() { return t.windows.Ctl(ControlId::SeekBar)->seekPos; }
     // Puts the pointer inside (or outside) the SeekBar's screen rectangle.
     void PointerOnSeekBar(bool on) {
@@ -119,7 +120,8 @@ class PlayerTest : public testing::Test {
 };
 
 // Pixels of a picture, row by row, for comparisons.
-inline std::vector<platform::Colour> Pixels(const platform::PictureStore& p, int number) {
+inline std::vector<platform::Colour> Pixels(const platform::PictureStore& p,
+                                            platform::PictureNumber number) {
     std::vector<platform::Colour> out;
     for (int y = 0; y < p.Height(number); ++y) {
         for (int x = 0; x < p.Width(number); ++x) out.push_back(p.PixelAt(number, x, y));
@@ -128,13 +130,13 @@ inline std::vector<platform::Colour> Pixels(const platform::PictureStore& p, int
 }
 
 // An LCD display's picture drawn by hand into another number: background, shadow, black text.
-inline void DrawLcdByHand(platform::PictureStore& p, int number, ControlId display,
-                          const std::string& text) {
+inline void DrawLcdByHand(platform::PictureStore& p, platform::PictureNumber number,
+                          ControlId display, const std::string& text) {
     const minnow::LcdLayout& l = minnow::LcdLayoutOf(display);
     p.Create(number, l.width, l.height);
     p.FillRect(number, 0, 0, l.width, l.height, minnow::LcdBackColor);
-    p.DrawText(number, l.shadowX, l.shadowY, text, Num(l.font), minnow::LcdShadowColor);
-    p.DrawText(number, l.textX, l.textY, text, Num(l.font), minnow::Black);
+    p.DrawText(number, l.shadowX, l.shadowY, text, l.font, minnow::LcdShadowColor);
+    p.DrawText(number, l.textX, l.textY, text, l.font, minnow::Black);
 }
 
 }  // namespace playertest

@@ -173,7 +173,7 @@ TEST_F(SessionLinkTest, RequestsActAsTheKeys) {
         int playPicture;  // NoPicture: left alone
         int stopPicture;
     };
-    const int same = platform::NoPicture;
+    const int same = PictureNo(platform::NoPicture);
     const Case cases[] = {
         {RemoteCommand::PlayPause, PlayState::Playing, PlayState::Paused, {"Pause"}, 8, same},
         {RemoteCommand::PlayPause, PlayState::Paused, PlayState::Playing, {"Resume"}, 10, same},
@@ -338,7 +338,7 @@ TEST_F(SessionLinkTest, VolumeRaiseAndQuit) {
     remote.requests.push_back(RemoteRequest{.command = RemoteCommand::SetVolume, .volume = 0.52});
     minnow::SessionStep(app, {});
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
-    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), Num(SkinImage::MeterEmpty));
+    EXPECT_EQ(PictureOf(ControlId::VolumeMeter), PictureNo(SkinImage::MeterEmpty));
 
     // Without a medium the volume keys do nothing, and neither does the remote.
     Open(PlayState::NoMedia);

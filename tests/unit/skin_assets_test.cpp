@@ -123,9 +123,10 @@ TEST_P(SkinPicture, IsAPngTheDecoderTakes) {
         EXPECT_TRUE(std::all_of(alpha.begin(), alpha.end(), [](auto a) { return a == 255; }));
     }
     PictureStore store;
-    ASSERT_TRUE(store.LoadPng(c.number, png));
-    EXPECT_EQ(store.Width(c.number), c.width);
-    EXPECT_EQ(store.Height(c.number), c.height);
+    const platform::PictureNumber number{c.number};
+    ASSERT_TRUE(store.LoadPng(number, png));
+    EXPECT_EQ(store.Width(number), c.width);
+    EXPECT_EQ(store.Height(number), c.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SkinPicture, testing::ValuesIn(Catalogue()),
@@ -151,30 +152,30 @@ TEST(SkinCatalogue, HoldsOneFilePerNumberAndNoneForTheRunTimeNumbers) {
 class StoredPictures : public testing::Test {
   protected:
     // Decodes a stored file into the store under a number of its own.
-    int Load(Block png) {
-        const int number = next_++;
+    platform::PictureNumber Load(Block png) {
+        const platform::PictureNumber number{next_++};
         EXPECT_TRUE(store_.LoadPng(number, png));
         return number;
     }
-    int LoadPicture(int catalogueNumber) {
+    platform::PictureNumber LoadPicture(int catalogueNumber) {
         return Load(minnow::EmbeddedSkinPicture(catalogueNumber));
     }
-    int LoadFile(const char* name) { return Load(minnow::EmbeddedFile(name)); }
+    platform::PictureNumber LoadFile(const char* name) { return Load(minnow::EmbeddedFile(name)); }
 
     // The colours of every pixel of a picture, row by row.
-    std::vector<Colour> Pixels(int number) const {
+    std::vector<Colour> Pixels(platform::PictureNumber number) const {
         std::vector<Colour> out;
         for (int y = 0; y < store_.Height(number); ++y)
             for (int x = 0; x < store_.Width(number); ++x)
                 out.push_back(store_.PixelAt(number, x, y));
         return out;
     }
-    bool AllAre(int number, Colour c) const {
+    bool AllAre(platform::PictureNumber number, Colour c) const {
         const auto pixels = Pixels(number);
         return !pixels.empty() &&
                std::all_of(pixels.begin(), pixels.end(), [&](Colour p) { return p == c; });
     }
-    double MeanLuma(int number) const {
+    double MeanLuma(platform::PictureNumber number) const {
         const auto pixels = Pixels(number);
         double sum = 0;
         for (Colour p : pixels) sum += Luma(p);
@@ -197,14 +198,14 @@ TEST_F(StoredPictures, PlainPicturesHaveTheirColours) {
 }
 
 TEST_F(StoredPictures, SeekChannelBrushIsSolidDarkTeal) {
-    const int channel = LoadFile("brush-seek-channel.png");
+    const platform::PictureNumber channel = LoadFile("brush-seek-channel.png");
     EXPECT_EQ(store_.Width(channel), 2);
     EXPECT_EQ(store_.Height(channel), 2);
     EXPECT_TRUE(AllAre(channel, DarkTeal));
 }
 
 TEST_F(StoredPictures, SeekBackBrushIsAPanelWithAnOutlinedGroove) {
-    const int back = LoadFile("brush-seek-back.png");
+    const platform::PictureNumber back = LoadFile("brush-seek-back.png");
     ASSERT_EQ(store_.Width(back), 308);
     ASSERT_EQ(store_.Height(back), 15);
     const Colour light = store_.PixelAt(back, 0, 5);
@@ -230,7 +231,7 @@ TEST_F(StoredPictures, SeekBackBrushIsAPanelWithAnOutlinedGroove) {
 }
 
 TEST_F(StoredPictures, SeekThumbBrushIsShadedGreyRowByRow) {
-    const int thumb = LoadFile("brush-seek-thumb.png");
+    const platform::PictureNumber thumb = LoadFile("brush-seek-thumb.png");
     ASSERT_EQ(store_.Width(thumb), 3);
     ASSERT_EQ(store_.Height(thumb), 7);
     std::vector<Colour> rows;
@@ -263,7 +264,7 @@ TEST_F(StoredPictures, MeterLightsMoreSegmentsFromTheBottomUp) {
     int previous = -1;
     int previousTop = 51;
     for (int n = 35; n <= 48; ++n) {
-        const int picture = LoadPicture(n);
+        const platform::PictureNumber picture = LoadPicture(n);
         const int warm = WarmPixels(Pixels(picture));
         int top = 51;  // the highest row with a lit pixel
         for (int y = 50; y >= 0; --y)
@@ -279,7 +280,7 @@ TEST_F(StoredPictures, MeterLightsMoreSegmentsFromTheBottomUp) {
         previousTop = top;
     }
     // The full meter ends in bright yellow at the top; the lowest segment is orange.
-    const int full = LoadPicture(48);
+    const platform::PictureNumber full = LoadPicture(48);
     bool yellowTop = false;
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 11; ++x) {
@@ -287,7 +288,7 @@ TEST_F(StoredPictures, MeterLightsMoreSegmentsFromTheBottomUp) {
             yellowTop |= Red(p) > 230 && Green(p) > 230 && Blue(p) < 130;
         }
     EXPECT_TRUE(yellowTop);
-    const int one = LoadPicture(36);
+    const platform::PictureNumber one = LoadPicture(36);
     bool orange = false;
     for (int y = 40; y < 51; ++y)
         for (int x = 0; x < 11; ++x) {
@@ -308,9 +309,9 @@ TEST_F(StoredPictures, EveryButtonHasThreeDistinctLooksAndAPalerHover) {
         {29, 30, 31}, {32, 34, 33}, {49, 51, 50}, {52, 54, 53}, {55, 57, 56},
     };
     for (const Looks& b : buttons) {
-        const int normal = LoadPicture(b.normal);
-        const int hover = LoadPicture(b.hover);
-        const int pressed = LoadPicture(b.pressed);
+        const platform::PictureNumber normal = LoadPicture(b.normal);
+        const platform::PictureNumber hover = LoadPicture(b.hover);
+        const platform::PictureNumber pressed = LoadPicture(b.pressed);
         SCOPED_TRACE("normal picture " + std::to_string(b.normal));
         EXPECT_NE(Pixels(normal), Pixels(hover));
         if (b.pressed != b.normal) {
@@ -326,7 +327,7 @@ TEST_F(StoredPictures, EveryButtonHasThreeDistinctLooksAndAPalerHover) {
 class Face : public StoredPictures {
   protected:
     void SetUp() override { face_ = LoadPicture(20); }
-    int face_ = 0;
+    platform::PictureNumber face_{};
 };
 
 TEST_F(Face, CarriesEveryControlsNormalPictureAtItsPlace) {
@@ -337,7 +338,7 @@ TEST_F(Face, CarriesEveryControlsNormalPictureAtItsPlace) {
                            {7, 241, 15}, {14, 241, 47}, {11, 262, 47}, {17, 283, 47},
                            {52, 275, 4}, {49, 285, 4},  {55, 295, 4}};
     for (const Copy& c : copies) {
-        const int picture = LoadPicture(c.picture);
+        const platform::PictureNumber picture = LoadPicture(c.picture);
         int differing = 0;
         for (int y = 0; y < store_.Height(picture); ++y)
             for (int x = 0; x < store_.Width(picture); ++x)
@@ -388,8 +389,8 @@ TEST_F(Face, ShowsTheIdleTextsInTheirDisplaysPlaces) {
 }
 
 TEST_F(Face, SeekBarAreaIsTheBackBrushWithTheThumbAtTheLeft) {
-    const int back = LoadFile("brush-seek-back.png");
-    const int thumb = LoadFile("brush-seek-thumb.png");
+    const platform::PictureNumber back = LoadFile("brush-seek-back.png");
+    const platform::PictureNumber thumb = LoadFile("brush-seek-thumb.png");
     // Right of the thumb the bar is its back brush (the channel is the groove's own colour),
     // but for the tick mark at the right end.
     for (int y = 0; y < 15; ++y)
@@ -430,10 +431,10 @@ TEST(DisplayFontBlock, DigitsAreTabularAndTimesFitTheirDisplays) {
                static_cast<std::streamsize>(font.size()));
     ASSERT_TRUE(PictureStore::RegisterFontFile(path.string()));
     PictureStore store;
-    constexpr int LengthFont = 1, PositionFont = 2;
+    constexpr platform::FontNumber LengthFont{1}, PositionFont{2};
     store.CreateFont(LengthFont, "Digiface", 15, true);
     store.CreateFont(PositionFont, "Digiface", 27, false);
-    for (int font_number : {LengthFont, PositionFont}) {
+    for (platform::FontNumber font_number : {LengthFont, PositionFont}) {
         const int zero = store.TextWidth(font_number, "0");
         EXPECT_GT(zero, 0);
         for (char d = '1'; d <= '9'; ++d)

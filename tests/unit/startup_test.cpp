@@ -26,7 +26,7 @@ struct ControlRow {
     bool shown;
 };
 
-constexpr int None = platform::NoPicture;
+constexpr int None = platform::NoPicture.value;
 
 // In creation order.
 constexpr ControlRow ControlTable[] = {
@@ -87,7 +87,7 @@ TEST_F(StartupTest, BothWindowsAsTheTablesSay) {
     // The TransportWindow fades in for 500 ms and is then asked to the front.
     EXPECT_EQ(t.desktop.requested,
               std::vector<platform::NativeHandle>{FakeWindowLayer::HandleOfWindow(0)});
-    EXPECT_TRUE(t.pictures.Exists(22)) << "FramePicture";
+    EXPECT_TRUE(t.pictures.Exists(minnow::SkinImage::FramePicture)) << "FramePicture";
 }
 
 TEST_F(StartupTest, ControlsInCreationOrderWithPlacesSizesAndPictures) {
@@ -110,7 +110,7 @@ TEST_F(StartupTest, ControlsInCreationOrderWithPlacesSizesAndPictures) {
         EXPECT_EQ(c.width, row.width);
         EXPECT_EQ(c.height, row.height);
         if (row.number != 5) {
-            EXPECT_EQ(c.picture, row.picture);
+            EXPECT_EQ(c.picture.value, row.picture);
         }
         EXPECT_EQ(c.shown, row.shown);
     }

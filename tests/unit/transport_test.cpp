@@ -18,7 +18,7 @@ constexpr auto Press = MouseReport::MousePress;
 constexpr auto Click = MouseReport::MouseClick;
 constexpr auto Enter = MouseReport::MouseEnter;
 constexpr auto Leave = MouseReport::MouseLeave;
-constexpr int Keep = platform::NoPicture;  // the report leaves the picture as it was
+constexpr int Keep = platform::NoPicture.value;  // the report leaves the picture as it was
 
 class TransportTest : public PlayerTest {
   protected:
@@ -121,7 +121,7 @@ TEST_F(TransportTest, OtherControlsHaveNoReaction) {
     PutInState(t, PlayState::Playing);
     for (ControlId c : {ControlId::TitleDisplay, ControlId::VolumeMeter, ControlId::SeekBar}) {
         for (MouseReport r : {Press, Click, Enter, Leave}) React(r, c);
-        EXPECT_EQ(PictureOf(c), platform::NoPicture);
+        EXPECT_EQ(PictureOf(c), PictureNo(platform::NoPicture));
     }
     EXPECT_TRUE(t.media.log.empty());
     EXPECT_EQ(app.player.playState, PlayState::Playing);
@@ -135,7 +135,7 @@ TEST_F(TransportTest, PlayAndMuteActOnThePress) {
     React(Press, ControlId::MuteButton);
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
     React(Click, ControlId::MuteButton);
-    EXPECT_EQ(t.media.log, (Strings{"Pause", "SetAudio 0 0"}));
+    EXPECT_EQ(t.media.log, (Strings{"Pause", "SetAudio 0"}));
     EXPECT_EQ(app.player.playState, PlayState::Paused);
     EXPECT_EQ(app.player.muteState, MuteState::Muted);
 }
@@ -228,7 +228,7 @@ TEST_F(TransportTest, VolumeDownLadderFrom100) {
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 35);
     for (int i = 0; i < 26; ++i) React(Click, ControlId::VolumeUpButton);
     EXPECT_EQ(app.player.volume, 100);
-    EXPECT_EQ(t.media.log.back(), "SetAudio 100 0") << "still told at the top";
+    EXPECT_EQ(t.media.log.back(), "SetAudio 100") << "still told at the top";
     EXPECT_EQ(PictureOf(ControlId::VolumeMeter), 48);
 }
 

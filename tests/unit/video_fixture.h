@@ -11,8 +11,8 @@
 
 namespace videotest {
 
+using fakes::PictureNo;
 using minnow::ControlId;
-using minnow::Num;
 using minnow::SkinImage;
 using minnow::WindowId;
 
@@ -20,7 +20,7 @@ inline constexpr auto Video = WindowId::VideoWindow;
 inline constexpr auto Transport = WindowId::TransportWindow;
 inline constexpr auto VideoArea = ControlId::VideoArea;
 inline constexpr auto CloseButton = ControlId::VideoCloseButton;
-inline constexpr int FramePicture = Num(SkinImage::FramePicture);
+inline constexpr platform::PictureNumber FramePicture = SkinImage::FramePicture;
 
 class VideoFixture : public testing::Test {
   protected:
@@ -29,7 +29,7 @@ class VideoFixture : public testing::Test {
 
     VideoFixture() {
         // The test machine has no Arial Black; any face serves the geometry.
-        t.pictures.CreateFont(Num(minnow::DisplayFont::FrameTitleFont), "DejaVu Sans", 9, false);
+        t.pictures.CreateFont(minnow::DisplayFont::FrameTitleFont, "DejaVu Sans", 9, false);
         t.pictures.Create(FramePicture, 1, 1);
         t.windows.OpenWindow(Transport, 486, 908, minnow::TransportWidth, minnow::TransportHeight,
                              "Minnow Player", platform::WindowStyle::Transport);

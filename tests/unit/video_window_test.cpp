@@ -141,7 +141,6 @@ TEST_F(VideoWindow, WheelSetsTheVolumeEvenWithoutAMedium) {
     Send(fakes::WheelEventOf(Video, 1));
     EXPECT_EQ(app.player.volume, 56);
     EXPECT_EQ(t.media.volume, 56);
-    EXPECT_EQ(t.media.balance, 0);
     Send(fakes::WheelEventOf(Video, 0));  // half a notch
     EXPECT_EQ(app.player.volume, 56);
 }
@@ -176,28 +175,28 @@ class VideoCloseButton : public VideoWindow {
         t.windows.cursor =
             over ? platform::Point{r.left, r.top} : platform::Point{r.left - 1, r.top};
     }
-    int Picture() { return t.windows.PictureOf(CloseButton); }
+    platform::PictureNumber Picture() { return t.windows.PictureOf(CloseButton); }
 };
 
 TEST_F(VideoCloseButton, PictureStepShowsHoverOnlyWhenNotHeld) {
     PointerOverButton(false);
     minnow::VideoCloseButtonPictureStep(app);
-    EXPECT_EQ(Picture(), Num(SkinImage::CloseNormal));
+    EXPECT_EQ(Picture(), SkinImage::CloseNormal);
     PointerOverButton(true);
     minnow::VideoCloseButtonPictureStep(app);
-    EXPECT_EQ(Picture(), Num(SkinImage::CloseHover));
+    EXPECT_EQ(Picture(), SkinImage::CloseHover);
 
     EXPECT_EQ(Deliver(EventCode::LButtonDown, true), platform::HookResult::PassOn);
     EXPECT_TRUE(app.player.videoCloseButtonHeld);
-    EXPECT_EQ(Picture(), Num(SkinImage::ClosePressed));
+    EXPECT_EQ(Picture(), SkinImage::ClosePressed);
     minnow::VideoCloseButtonPictureStep(app);
-    EXPECT_EQ(Picture(), Num(SkinImage::CloseNormal));
+    EXPECT_EQ(Picture(), SkinImage::CloseNormal);
 
     // A move with the primary button held clears the flag.
     EXPECT_EQ(Deliver(EventCode::MouseMove, true), platform::HookResult::PassOn);
     EXPECT_FALSE(app.player.videoCloseButtonHeld);
     minnow::VideoCloseButtonPictureStep(app);
-    EXPECT_EQ(Picture(), Num(SkinImage::CloseHover));
+    EXPECT_EQ(Picture(), SkinImage::CloseHover);
 }
 
 TEST_F(VideoCloseButton, ReleaseOnTheButtonStopsFreesAndHides) {

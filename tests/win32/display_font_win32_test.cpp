@@ -40,9 +40,10 @@ TEST(Win32DisplayFont, TheWrittenFileIsRegisteredAndDrawsInItsOwnFace) {
 
     // Its digits differ from those of the face the system would put in its place.
     platform::PictureStore store;
-    ASSERT_TRUE(store.CreateFont(2, "Digiface", 15, true));
-    ASSERT_TRUE(store.CreateFont(3, "No Such Face", 15, true));
-    EXPECT_NE(store.TextWidth(2, "0:00:00"), store.TextWidth(3, "0:00:00"));
+    ASSERT_TRUE(store.CreateFont(platform::FontNumber{2}, "Digiface", 15, true));
+    ASSERT_TRUE(store.CreateFont(platform::FontNumber{3}, "No Such Face", 15, true));
+    EXPECT_NE(store.TextWidth(platform::FontNumber{2}, "0:00:00"),
+              store.TextWidth(platform::FontNumber{3}, "0:00:00"));
     RemoveFontResourceW(win32_test::FromUtf8(path).c_str());
 }
 

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <thread>
 
+#include "platform/gst/decoder_threads_gst.h"
 #include "platform/gst/generated_code_gst.h"
 #include "platform/media_engine_factory.h"
 
@@ -23,8 +23,6 @@ constexpr guint PlayVideo = 1u << 0;
 constexpr guint PlayAudio = 1u << 1;  // keep: without it audio-only media lose their duration
 constexpr guint PlaySoftVolume = 1u << 4;
 constexpr guint PlayDeinterlace = 1u << 9;
-
-constexpr unsigned MaxDecoderThreads = 4;
 
 constexpr const char* NeededElements[] = {"playbin", "appsink", "videoconvert", "audioconvert",
                                           "volume"};
@@ -124,85 +122,6 @@ bool SinkHasCaps(GstElement* sink) {
     return has;
 }
 
-// A picture lent to the surface: the sample's buffer stays mapped and referenced, and so out
-// of its pool, until the last holder lets go. No copy and no allocation per picture.
-class MappedFrame final : public VideoFrame {
-  public:
-    static std::shared_ptr<const VideoFrame> Map(GstSample* sample) {
-        GstVideoInfo info;
-        GstBuffer* buffer = gst_sample_get_buffer(sample);
-        if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return {};
-        auto frame = std::make_shared<MappedFrame>();
-        // Mapping takes a reference on the buffer; unmapping gives it back.
-        if (!gst_video_frame_map(&frame->mapped_, &info, buffer, GST_MAP_READ)) return {};
-        frame->isMapped_ = true;
-        frame->width = GST_VIDEO_FRAME_WIDTH(&frame->mapped_);
-        frame->height = GST_VIDEO_FRAME_HEIGHT(&frame->mapped_);
-        frame->stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame->mapped_, 0);
-        frame->pixels =
-            static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame->mapped_, 0));
-        return frame;
-    }
-    ~MappedFrame() override {
-        if (isMapped_) gst_video_frame_unmap(&mapped_);
-    }
-
-  private:
-    GstVideoFrame mapped_{};
-    bool isMapped_ = false;
-};
-
-// Decoders start one thread per core and keep a picture in flight for each: far more memory
-// than one player showing one picture needs, and each thread adds work of its own (one thread
-// decodes 1920 x 1080 at 60 fps here with a fifth less CPU than four). So a decoder gets one
-// thread per PixelsPerThread pixels a second of its picture, at most MaxDecoderThreads and
-// the cores there are. The decoder opens its codec when the stream's caps reach it; the
-// count is set just before.
-constexpr double PixelsPerThread = 1920.0 * 1080.0 * 60.0;
-
-int ThreadsFor(const GstCaps* caps) {
-    const GstStructure* s = gst_caps_get_structure(caps, 0);
-    int width = 0, height = 0, num = 0, den = 1;
-    if (!s || !gst_structure_get_int(s, "width", &width) ||
-        !gst_structure_get_int(s, "height", &height))
-        return 0;
-    if (!gst_structure_get_fraction(s, "framerate", &num, &den) || num <= 0 || den <= 0)
-        num = 30, den = 1;  // a variable rate: count it as a usual one
-    const double rate = static_cast<double>(width) * height * num / den;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto wanted = static_cast<unsigned>(std::ceil(rate / PixelsPerThread));
-    return static_cast<int>(std::clamp(wanted, 1u, std::min(cores, MaxDecoderThreads)));
-}
-
-GstPadProbeReturn SizeDecoderThreads(GstPad* pad, GstPadProbeInfo* info, gpointer) {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
-    GstCaps* caps = nullptr;
-    gst_event_parse_caps(event, &caps);
-    const int threads = caps ? ThreadsFor(caps) : 0;
-    if (threads > 0) {
-        if (GstElement* decoder = gst_pad_get_parent_element(pad)) {
-            g_object_set(decoder, "max-threads", threads, nullptr);
-            gst_object_unref(decoder);
-        }
-    }
-    return GST_PAD_PROBE_OK;
-}
-
-void LimitDecoderThreads(GstElement*, GstElement* element, gpointer) {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (!factory || !g_str_has_prefix(GST_OBJECT_NAME(factory), "avdec_")) return;
-    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads")) return;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    g_object_set(element, "max-threads", static_cast<gint>(std::min(cores, MaxDecoderThreads)),
-                 nullptr);
-    if (GstPad* pad = gst_element_get_static_pad(element, "sink")) {
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &SizeDecoderThreads, nullptr,
-                          nullptr);
-        gst_object_unref(pad);
-    }
-}
-
 }  // namespace
 
 GstMediaEngine::~GstMediaEngine() { Free(); }
@@ -292,17 +211,16 @@ bool GstMediaEngine::WaitUntilReady() {
 }
 
 void GstMediaEngine::ReadFacts() {
-    run_ = Run::Stopped;
-    endOfStream_ = seekPending_ = placed_ = hasPictures_ = false;
-    width_ = height_ = 0;
+    seekPending_ = placed_ = hasPictures_ = false;
+    int width = 0, height = 0;
     int pictureRate = 0;
     if (GstPad* pad = gst_element_get_static_pad(videoSink_, "sink")) {
         if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
             GstVideoInfo info;
             if (gst_video_info_from_caps(&info, caps)) {
                 hasPictures_ = true;
-                width_ = GST_VIDEO_INFO_WIDTH(&info);
-                height_ = GST_VIDEO_INFO_HEIGHT(&info);
+                width = GST_VIDEO_INFO_WIDTH(&info);
+                height = GST_VIDEO_INFO_HEIGHT(&info);
                 int num = GST_VIDEO_INFO_FPS_N(&info), den = GST_VIDEO_INFO_FPS_D(&info);
                 if (num > 0 && den > 0) pictureRate = std::max(1, (num + den / 2) / den);
             }
@@ -312,13 +230,8 @@ void GstMediaEngine::ReadFacts() {
     }
     gint64 duration = -1;
     if (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration)) duration = -1;
-    if (pictureRate > 0)
-        rate_ = pictureRate;
-    else if (!hasPictures_ || duration > 0)
-        rate_ = NominalAudioRate;  // no pictures, or pictures without a fixed rate
-    else
-        rate_ = 0;  // a still picture: nothing to time
-    length_ = duration > 0 ? FramesIn(duration) : 0;
+    const int rate = RunClock::RateFor(pictureRate, hasPictures_, duration > 0);
+    clock_.Load(rate, duration > 0 ? FramesIn(duration, rate) : 0, width, height);
     // Program streams count from their first time stamp (often 0.5 s), and their duration
     // is measured from there too.
     gint64 position = 0;
@@ -330,7 +243,7 @@ void GstMediaEngine::ReadFacts() {
     if (programStream_) {
         {
             std::lock_guard lock(mutex_);
-            tolerance_ = GST_SECOND / (2 * std::max(rate_, 1));
+            tolerance_ = GST_SECOND / (2 * std::max(rate, 1));
         }
         for (GstElement* sink : {videoSink_, audioSink_}) {
             GstPad* pad = gst_element_get_static_pad(sink, "sink");
@@ -364,10 +277,9 @@ void GstMediaEngine::Free() {
     malloc_trim(0);
     if (target) target->ClearFrame();
     output_ = nullptr;
-    run_ = Run::Stopped;
-    rate_ = length_ = width_ = height_ = 0;
+    clock_.Unload();
     origin_ = 0;
-    hasPictures_ = programStream_ = placed_ = seekPending_ = endOfStream_ = false;
+    hasPictures_ = programStream_ = placed_ = seekPending_ = false;
 }
 
 void GstMediaEngine::Play(VideoOutput* target) {
@@ -380,106 +292,31 @@ void GstMediaEngine::Play(VideoOutput* target) {
     if (output_ && placed_)
         output_->SetPlacement(placement_.x, placement_.y, placement_.width, placement_.height);
     Poll();
-    endOfStream_ = false;
+    clock_.Play();
     SeekToFrame(0);
     gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-    run_ = Run::Playing;
 }
 
 void GstMediaEngine::Pause() {
     Poll();
-    if (!IsLoaded() || run_ != Run::Playing) return;
-    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-    run_ = Run::Paused;
+    if (clock_.Pause()) gst_element_set_state(pipeline_, GST_STATE_PAUSED);
 }
 
 void GstMediaEngine::Resume() {
     Poll();
-    if (!IsLoaded() || run_ != Run::Paused) return;
-    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-    run_ = Run::Playing;
+    if (clock_.Resume()) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
 }
 
 void GstMediaEngine::Stop() {
     Poll();
-    if (!IsLoaded()) return;
+    if (!clock_.Stop()) return;
     gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     SeekToFrame(0);
-    run_ = Run::Stopped;
 }
 
 void GstMediaEngine::Seek(int frame) {
     Poll();
-    if (!IsLoaded() || rate_ <= 0) return;
-    frame = std::max(frame, 0);
-    SeekToFrame(length_ > 0 ? std::min(frame, length_) : frame);
-}
-
-// MPEG program streams land up to a second late on an accurate seek: the demuxer starts
-// reading after the key picture the decoder needs. There the seek starts seekLead_ earlier,
-// and the sinks' segments are moved to the target (OnSinkEvent), so they drop what comes
-// before it and play the target at once.
-void GstMediaEngine::SeekToFrame(int frame) {
-    seekFrame_ = frame;
-    seekTime_ = TimeOfFrame(frame);
-    seekLead_ = InitialSeekLead;
-    StartSeek();
-}
-
-void GstMediaEngine::StartSeek() {
-    std::int64_t start = seekTime_;
-    if (programStream_) start = std::max<std::int64_t>(0, seekTime_ - seekLead_);
-    {
-        std::lock_guard lock(mutex_);
-        ended_ = failed_ = false;
-        seekMark_ = asyncDone_;
-        exactStart_ = programStream_ ? seekTime_ : -1;
-        landedLate_ = false;
-        firstAfterFlush_ = true;
-    }
-    seekStarted_ = Clock::now();
-    auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    GstEvent* seek = gst_event_new_seek(1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, start,
-                                        GST_SEEK_TYPE_NONE, -1);
-    {
-        std::lock_guard lock(mutex_);
-        if (seekSeqnum_ != GST_SEQNUM_INVALID) {
-            if (oldSeeks_.size() >= MaxOldSeeks) oldSeeks_.erase(oldSeeks_.begin());
-            oldSeeks_.push_back(seekSeqnum_);
-        }
-        seekSeqnum_ = gst_event_get_seqnum(seek);
-    }
-    seekPending_ = gst_element_send_event(pipeline_, seek);
-}
-
-// A seek is done once the medium has prerolled again. A program stream that still came in
-// late (a long group of pictures) is sought again from further back: when its first picture
-// came after the target, or none came at all. Then the demuxer started past the last key
-// picture before the target; the decoder reports an error at the end of the file, or preroll
-// stalls with the sound waiting, so no picture in PictureWait counts too.
-void GstMediaEngine::SettleSeek() {
-    if (!seekPending_) return;
-    bool pictureDue = programStream_ && hasPictures_ && seekFrame_ < length_ - 1;
-    bool prerolled, late, noPicture;
-    {
-        std::lock_guard lock(mutex_);
-        prerolled = asyncDone_ != seekMark_;
-        noPicture = firstAfterFlush_ || lastStreamTime_ < 0;
-        late = landedLate_ || (pictureDue && noPicture && (failed_ || ended_));
-    }
-    if (pictureDue && seekLead_ < MaxSeekLead) {
-        if (late || (noPicture && Clock::now() - seekStarted_ > PictureWait)) {
-            seekLead_ *= 2;
-            StartSeek();
-            // An error from the decoder leaves the pipeline's state change failed; asking
-            // for the state again lets it complete.
-            gst_element_set_state(pipeline_,
-                                  run_ == Run::Playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
-            return;
-        }
-        if (noPicture) return;  // still on its way
-    }
-    if (prerolled) seekPending_ = false;
+    if (const std::optional<int> target = clock_.SeekTarget(frame)) SeekToFrame(*target);
 }
 
 void GstMediaEngine::Poll() {
@@ -488,18 +325,14 @@ void GstMediaEngine::Poll() {
     CheckForEnd();
 }
 
-int GstMediaEngine::Status() {
+MediaState GstMediaEngine::State() {
     Poll();
-    if (!IsLoaded()) return 0;
-    switch (run_) {
-        case Run::Paused:
-            return -1;
-        case Run::Stopped:
-            return 0;
-        case Run::Playing:
-            return CurrentFrame();
-    }
-    return 0;
+    return clock_.State();
+}
+
+int GstMediaEngine::Position() {
+    Poll();
+    return clock_.State() == MediaState::Stopped ? 0 : clock_.PositionOf(CurrentFrame());
 }
 
 int GstMediaEngine::CurrentFrame() {
@@ -514,35 +347,28 @@ int GstMediaEngine::CurrentFrame() {
         gint64 position = 0;
         if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position)) ns = position;
     }
-    if (ns < 0) return 0;
-    int frame = std::max(FrameAt(ns), 0);
-    return length_ > 0 ? std::min(frame, length_) : frame;
+    return ns < 0 ? 0 : FrameAt(ns);
 }
 
 bool GstMediaEngine::TakeEndOfStream() {
     Poll();
-    bool ended = endOfStream_;
-    endOfStream_ = false;
-    return ended;
+    return clock_.TakeEnd();
 }
 
 // The end (or a playback error) seen by the bus handler stops a playing medium. An error
 // while paused waits for Resume; a seek clears it, as the seek may well get past it.
 void GstMediaEngine::CheckForEnd() {
-    if (run_ != Run::Playing) return;
+    if (clock_.State() != MediaState::Playing) return;
     bool ended;
     {
         std::lock_guard lock(mutex_);
         ended = ended_ || failed_;
         ended_ = failed_ = false;
     }
-    if (!ended) return;
-    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-    run_ = Run::Stopped;
-    endOfStream_ = true;
+    if (ended && clock_.End()) gst_element_set_state(pipeline_, GST_STATE_PAUSED);
 }
 
-void GstMediaEngine::SetAudio(int volume, int /*balance*/) {
+void GstMediaEngine::SetAudio(int volume) {
     if (!IsLoaded()) return;
     double level = std::clamp(volume, 0, 100) / 100.0;
     double linear = gst_stream_volume_convert_volume(GST_STREAM_VOLUME_FORMAT_CUBIC,
@@ -557,148 +383,20 @@ void GstMediaEngine::PlaceVideo(int x, int y, int width, int height) {
     if (output_) output_->SetPlacement(x, y, width, height);
 }
 
-int GstMediaEngine::PictureWidth() {
-    if (!IsLoaded()) return 0;
-    return hasPictures_ ? width_ : -1;
-}
-
-int GstMediaEngine::PictureHeight() {
-    if (!IsLoaded()) return 0;
-    return hasPictures_ ? height_ : -1;
-}
-
-int GstMediaEngine::FramesIn(std::int64_t ns) const {
-    int rate = rate_ > 0 ? rate_ : NominalAudioRate;
+// A rate of 0 (a still picture) counts at the nominal rate.
+int GstMediaEngine::FramesIn(std::int64_t ns, int rate) {
+    if (rate <= 0) rate = RunClock::NominalRate;
     return static_cast<int>(std::llround(static_cast<double>(ns) * rate / GST_SECOND));
 }
 
 int GstMediaEngine::FrameAt(std::int64_t streamTime) const {
-    return FramesIn(streamTime - origin_);
+    return FramesIn(streamTime - origin_, clock_.Rate());
 }
 
 std::int64_t GstMediaEngine::TimeOfFrame(int frame) const {
-    int rate = rate_ > 0 ? rate_ : NominalAudioRate;
+    int rate = clock_.Rate() > 0 ? clock_.Rate() : RunClock::NominalRate;
     return origin_ + static_cast<std::int64_t>(
                          gst_util_uint64_scale_int(static_cast<guint64>(frame), GST_SECOND, rate));
-}
-
-GstFlowReturn GstMediaEngine::OnPreroll(GstAppSink* sink, gpointer self) {
-    if (GstSample* sample = gst_app_sink_pull_preroll(sink)) {
-        static_cast<GstMediaEngine*>(self)->TakeSample(sample);
-        gst_sample_unref(sample);
-    }
-    return GST_FLOW_OK;
-}
-
-GstFlowReturn GstMediaEngine::OnSample(GstAppSink* sink, gpointer self) {
-    if (GstSample* sample = gst_app_sink_pull_sample(sink)) {
-        static_cast<GstMediaEngine*>(self)->TakeSample(sample);
-        gst_sample_unref(sample);
-    }
-    return GST_FLOW_OK;
-}
-
-// Streaming thread: note the picture's stream time and lend the picture to the surface.
-void GstMediaEngine::TakeSample(GstSample* sample) {
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    const GstSegment* segment = gst_sample_get_segment(sample);
-    if (!buffer || !segment) return;
-    std::int64_t ns = -1;
-    if (GST_BUFFER_PTS_IS_VALID(buffer)) {
-        guint64 streamTime =
-            gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
-        if (streamTime != GST_CLOCK_TIME_NONE) ns = static_cast<std::int64_t>(streamTime);
-    }
-    VideoOutput* target;
-    {
-        std::lock_guard lock(mutex_);
-        if (firstAfterFlush_) {
-            // A program-stream seek that came in late is sought again; keep its picture hidden.
-            firstAfterFlush_ = false;
-            landedLate_ = exactStart_ >= 0 && ns > exactStart_ + tolerance_;
-            if (landedLate_) return;
-        }
-        if (ns >= 0) lastStreamTime_ = ns;
-        target = target_;
-    }
-    if (!target) return;
-    if (auto frame = MappedFrame::Map(sample)) target->PresentFrame(std::move(frame));
-}
-
-// Streaming thread of a program stream: a segment that starts before the sought target is
-// moved to start there, so the sink drops the pictures and sound before it and the clock
-// starts at the target.
-GstPadProbeReturn GstMediaEngine::OnSinkEvent(GstPad* pad, GstPadProbeInfo* info, gpointer self) {
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    auto* engine = static_cast<GstMediaEngine*>(self);
-    std::int64_t target;
-    {
-        std::lock_guard lock(engine->mutex_);
-        if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP &&
-            GST_PAD_PARENT(pad) == GST_ELEMENT(engine->videoSink_)) {
-            engine->firstAfterFlush_ = true;
-            engine->landedLate_ = false;
-        }
-        target = engine->exactStart_;
-    }
-    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT) return GST_PAD_PROBE_OK;
-    const GstSegment* segment = nullptr;
-    gst_event_parse_segment(event, &segment);
-    if (target < 0 || segment->format != GST_FORMAT_TIME || segment->rate <= 0 ||
-        static_cast<std::int64_t>(segment->start) >= target ||
-        (segment->stop != GST_CLOCK_TIME_NONE && static_cast<std::int64_t>(segment->stop) < target))
-        return GST_PAD_PROBE_OK;
-    GstSegment moved;
-    gst_segment_copy_into(segment, &moved);
-    if (moved.time != GST_CLOCK_TIME_NONE) moved.time += target - moved.start;
-    moved.start = moved.position = target;
-    GstEvent* replacement = gst_event_new_segment(&moved);
-    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
-    gst_event_unref(event);
-    GST_PAD_PROBE_INFO_DATA(info) = replacement;
-    return GST_PAD_PROBE_OK;
-}
-
-// Any thread: note what the UI thread must know and drop the message.
-GstBusSyncReply GstMediaEngine::OnBusMessage(GstBus* bus, GstMessage* message, gpointer self) {
-    // A sync handler that answers GST_BUS_DROP owns the message: without the unref it keeps
-    // its source element, and so the whole pipeline and its buffers, alive for good.
-    const GstBusSyncReply reply = NoteBusMessage(bus, message, self);
-    gst_message_unref(message);
-    return reply;
-}
-
-GstBusSyncReply GstMediaEngine::NoteBusMessage(GstBus*, GstMessage* message, gpointer self) {
-    auto* engine = static_cast<GstMediaEngine*>(self);
-    switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ASYNC_DONE: {
-            std::lock_guard lock(engine->mutex_);
-            ++engine->asyncDone_;
-            break;
-        }
-        case GST_MESSAGE_EOS: {
-            // The end of a stretch an earlier seek started can still come after a later
-            // seek; an end of unknown origin counts.
-            std::lock_guard lock(engine->mutex_);
-            const auto& old = engine->oldSeeks_;
-            engine->ended_ =
-                engine->ended_ ||
-                std::find(old.begin(), old.end(), gst_message_get_seqnum(message)) == old.end();
-            break;
-        }
-        case GST_MESSAGE_ERROR: {
-            bool fromSound = gst_object_has_as_ancestor(GST_MESSAGE_SRC(message),
-                                                        GST_OBJECT(engine->audioSink_));
-            std::lock_guard lock(engine->mutex_);
-            engine->failed_ = true;
-            engine->audioFailed_ = engine->audioFailed_ || fromSound;
-            break;
-        }
-        default:
-            return GST_BUS_DROP;
-    }
-    engine->changed_.notify_all();
-    return GST_BUS_DROP;
 }
 
 std::unique_ptr<MediaEngine> MakeMediaEngine() { return std::make_unique<GstMediaEngine>(); }

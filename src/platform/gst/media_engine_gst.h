@@ -9,7 +9,7 @@
 // applies what they reported (the end, an error, a finished seek).
 //
 // Frame numbers come from each picture's stream time at the medium's whole frame rate.
-// Media without pictures count frames at NominalAudioRate.
+// Media without pictures count frames at RunClock::NominalRate.
 #pragma once
 
 #include <gst/app/gstappsink.h>
@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/run_clock.h"
 #include "platform/media_engine.h"
 
 namespace platform {
 
 class GstMediaEngine final : public MediaEngine {
   public:
-    static constexpr int NominalAudioRate = 25;
     // Load answers as soon as GStreamer does; this bounds the wait for a file that never
     // answers (a stalled network folder), far beyond what any file takes to be ready.
     static constexpr std::chrono::milliseconds LoadTimeout{30000};
@@ -63,21 +63,20 @@ class GstMediaEngine final : public MediaEngine {
     // Frames outside 0..Length() are clamped. A playing medium keeps playing.
     void Seek(int frame) override;
     // A playback error counts as the end of the medium.
-    int Status() override;
-    int Length() override { return IsLoaded() ? length_ : 0; }
-    int FrameRate() override { return IsLoaded() ? rate_ : 0; }
+    MediaState State() override;
+    int Position() override;
+    int Length() override { return clock_.Length(); }
+    int FrameRate() override { return clock_.Rate(); }
     bool TakeEndOfStream() override;
-    // Volume is mapped on a cubic (perceived loudness) scale; balance is ignored, the sound
-    // stays centred.
-    void SetAudio(int volume, int balance) override;
+    // Volume is mapped on a cubic (perceived loudness) scale.
+    void SetAudio(int volume) override;
     // Passed on to the surface; kept until Free() and given to the next Play() target too.
     void PlaceVideo(int x, int y, int width, int height) override;
-    int PictureWidth() override;
-    int PictureHeight() override;
+    int PictureWidth() override { return clock_.PictureWidth(); }
+    int PictureHeight() override { return clock_.PictureHeight(); }
 
   private:
     using Clock = std::chrono::steady_clock;
-    enum class Run { Stopped, Playing, Paused };
     struct Placement {
         int x = 0, y = 0, width = 0, height = 0;
     };
@@ -98,7 +97,7 @@ class GstMediaEngine final : public MediaEngine {
     void CheckForEnd();
     void Poll();  // applies what the streaming threads reported
     int CurrentFrame();
-    int FramesIn(std::int64_t ns) const;
+    static int FramesIn(std::int64_t ns, int rate);
     int FrameAt(std::int64_t streamTime) const;
     std::int64_t TimeOfFrame(int frame) const;  // stream time
 
@@ -106,19 +105,14 @@ class GstMediaEngine final : public MediaEngine {
     GstElement* pipeline_ = nullptr;
     GstElement* videoSink_ = nullptr;  // our own references, besides playbin's
     GstElement* audioSink_ = nullptr;
-    Run run_ = Run::Stopped;
-    int rate_ = 0;
-    int length_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    RunClock clock_;
     bool hasPictures_ = false;
     bool programStream_ = false;  // MPEG program stream: seeks start early, see SeekToFrame
     std::int64_t origin_ = 0;     // ns: stream time of frame 0
-    bool endOfStream_ = false;    // for TakeEndOfStream
     bool placed_ = false;
     Placement placement_;
     VideoOutput* output_ = nullptr;  // the UI thread's copy of target_
-    // After a seek, Status reports the target until the medium has settled there.
+    // After a seek, Position reports the target until the medium has settled there.
     bool seekPending_ = false;
     int seekFrame_ = 0;
     std::int64_t seekTime_ = 0;

@@ -3,7 +3,7 @@
 //
 // Positions are media time (100 ns units) converted with the video stream's average time
 // per frame: frame-count time formats are not offered by every renderer. Media without
-// pictures count at NominalRate, so that frames / rate is seconds.
+// pictures count at RunClock::NominalRate, so that frames / rate is seconds.
 #include "platform/win32/windows_api.h"
 // After windows.h, which they need.
 #include <ddraw.h>
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/common/run_clock.h"
 #include "platform/media_engine_factory.h"
 #include "platform/win32/graph_render_win32.h"
 #include "platform/win32/picture_budget_win32.h"
@@ -23,7 +24,6 @@ namespace platform {
 
 namespace {
 
-constexpr int NominalRate = 25;
 constexpr LONGLONG UnitsPerSecond = 10'000'000;  // media time: 100 ns
 using Clock = std::chrono::steady_clock;
 // How long a medium may take to be ready (rendered, its first picture decoded and waiting).
@@ -135,8 +135,6 @@ bool IsConnected(IBaseFilter* filter) {
     return connected;
 }
 
-enum class Run { Stopped, Playing, Paused };
-
 class DirectShowEngine final : public MediaEngine {
   public:
     ~DirectShowEngine() override {
@@ -168,8 +166,8 @@ class DirectShowEngine final : public MediaEngine {
             // which the player refuses as it refuses any still picture.
             if (!declared->still) return false;
             stillOnly_ = hasPictures_ = true;
-            width_ = static_cast<int>(declared->width);
-            height_ = static_cast<int>(declared->height);
+            clock_.Load(0, 0, static_cast<int>(declared->width),
+                        static_cast<int>(declared->height));
             return true;
         }
         if (!Build(file, deadline) || !HasStreams() || !PicturesFit() ||
@@ -184,7 +182,7 @@ class DirectShowEngine final : public MediaEngine {
     void Free() override {
         if (stillOnly_) {
             stillOnly_ = hasPictures_ = false;
-            width_ = height_ = 0;
+            clock_.Unload();
         }
         if (!graph_) return;
         if (control_) control_->Stop();
@@ -200,10 +198,9 @@ class DirectShowEngine final : public MediaEngine {
         VideoOutput* target = target_;
         target_ = nullptr;
         if (target) target->ClearFrame();
-        run_ = Run::Stopped;
-        rate_ = length_ = width_ = height_ = 0;
+        clock_.Unload();
         frameTime_ = 0;
-        hasPictures_ = placed_ = endOfStream_ = false;
+        hasPictures_ = placed_ = false;
     }
 
     bool IsLoaded() const override { return HasGraph() || stillOnly_; }
@@ -217,67 +214,54 @@ class DirectShowEngine final : public MediaEngine {
             target_->SetPlacement(placement_.left, placement_.top, placement_.right,
                                   placement_.bottom);
         AttachOwner();
-        endOfStream_ = false;
+        clock_.Play();
         SeekToFrame(0);
         control_->Run();
-        run_ = Run::Playing;
     }
 
     void Pause() override {
         Poll();
-        if (!HasGraph() || run_ != Run::Playing) return;
-        control_->Pause();
-        run_ = Run::Paused;
+        if (clock_.Pause()) control_->Pause();
     }
 
     void Resume() override {
         Poll();
-        if (!HasGraph() || run_ != Run::Paused) return;
-        control_->Run();
-        run_ = Run::Playing;
+        if (clock_.Resume()) control_->Run();
     }
 
     // Paused at frame 0 rather than stopped: the picture stays up, and Play starts at once.
     void Stop() override {
         Poll();
-        if (!HasGraph()) return;
+        if (!HasGraph() || !clock_.Stop()) return;
         control_->Pause();
         SeekToFrame(0);
-        run_ = Run::Stopped;
     }
 
     void Seek(int frame) override {
         Poll();
-        if (!HasGraph() || rate_ <= 0) return;
-        frame = std::max(frame, 0);
-        SeekToFrame(length_ > 0 ? std::min(frame, length_) : frame);
+        if (!HasGraph()) return;
+        if (const std::optional<int> target = clock_.SeekTarget(frame)) SeekToFrame(*target);
     }
 
-    int Status() override {
+    MediaState State() override {
         Poll();
-        if (!HasGraph()) return 0;
-        switch (run_) {
-            case Run::Paused:
-                return -1;
-            case Run::Stopped:
-                return 0;
-            case Run::Playing:
-                return CurrentFrame();
-        }
-        return 0;
+        return clock_.State();
     }
 
-    int Length() override { return IsLoaded() ? length_ : 0; }
-    int FrameRate() override { return IsLoaded() ? rate_ : 0; }
+    int Position() override {
+        Poll();
+        return clock_.State() == MediaState::Stopped ? 0 : clock_.PositionOf(CurrentFrame());
+    }
+
+    int Length() override { return clock_.Length(); }
+    int FrameRate() override { return clock_.Rate(); }
 
     bool TakeEndOfStream() override {
         Poll();
-        const bool ended = endOfStream_;
-        endOfStream_ = false;
-        return ended;
+        return clock_.TakeEnd();
     }
 
-    void SetAudio(int volume, int /*balance: always centred*/) override {
+    void SetAudio(int volume) override {
         if (!HasGraph() || !audio_) return;
         audio_->put_Volume(AttenuationFor(volume));
     }
@@ -290,15 +274,8 @@ class DirectShowEngine final : public MediaEngine {
         if (owner_) window_->SetWindowPosition(x, y, width, height);
     }
 
-    int PictureWidth() override {
-        if (!IsLoaded()) return 0;
-        return hasPictures_ ? width_ : -1;
-    }
-
-    int PictureHeight() override {
-        if (!IsLoaded()) return 0;
-        return hasPictures_ ? height_ : -1;
-    }
+    int PictureWidth() override { return clock_.PictureWidth(); }
+    int PictureHeight() override { return clock_.PictureHeight(); }
 
   private:
     bool HasGraph() const { return graph_ && control_ && seeking_; }
@@ -385,33 +362,28 @@ class DirectShowEngine final : public MediaEngine {
     }
 
     void ReadFacts() {
-        run_ = Run::Stopped;
-        endOfStream_ = placed_ = hasPictures_ = false;
-        width_ = height_ = 0;
+        placed_ = hasPictures_ = false;
         long width = 0, height = 0;
         REFTIME secondsPerFrame = 0;
         if (video_ && SUCCEEDED(video_->get_SourceWidth(&width)) &&
             SUCCEEDED(video_->get_SourceHeight(&height)) && width > 0 && height > 0) {
             hasPictures_ = true;
-            width_ = static_cast<int>(width);
-            height_ = static_cast<int>(height);
             if (FAILED(video_->get_AvgTimePerFrame(&secondsPerFrame))) secondsPerFrame = 0;
         } else {
+            width = height = 0;
             window_.Reset();  // nothing to show
         }
         LONGLONG duration = 0;
         if (FAILED(seeking_->GetDuration(&duration))) duration = 0;
         frameTime_ = std::llround(secondsPerFrame * UnitsPerSecond);
-        if (frameTime_ > 0) {
-            rate_ = std::max(
-                1, static_cast<int>(std::lround(UnitsPerSecond / static_cast<double>(frameTime_))));
-        } else if (!hasPictures_ || duration > 0) {
-            rate_ = NominalRate;  // no pictures, or pictures without a fixed rate
-            frameTime_ = UnitsPerSecond / NominalRate;
-        } else {
-            rate_ = 0;  // a still picture: nothing to time
-        }
-        length_ = duration > 0 && frameTime_ > 0 ? FramesIn(duration) : 0;
+        const int pictureRate =
+            frameTime_ > 0 ? std::max(1, static_cast<int>(std::lround(
+                                             UnitsPerSecond / static_cast<double>(frameTime_))))
+                           : 0;
+        const int rate = RunClock::RateFor(pictureRate, hasPictures_, duration > 0);
+        if (frameTime_ <= 0 && rate > 0) frameTime_ = UnitsPerSecond / rate;
+        const int length = duration > 0 && frameTime_ > 0 ? FramesIn(duration) : 0;
+        clock_.Load(rate, length, static_cast<int>(width), static_cast<int>(height));
     }
 
     int FramesIn(LONGLONG time) const {
@@ -437,8 +409,7 @@ class DirectShowEngine final : public MediaEngine {
     int CurrentFrame() {
         LONGLONG position = 0;
         if (frameTime_ <= 0 || FAILED(seeking_->GetCurrentPosition(&position))) return 0;
-        const int frame = std::max(FramesIn(position), 0);
-        return length_ > 0 ? std::min(frame, length_) : frame;
+        return FramesIn(position);
     }
 
     // The graph's completion (or its giving up) stops a playing medium. Events that come
@@ -453,11 +424,8 @@ class DirectShowEngine final : public MediaEngine {
                     code == EC_ERRORABORTEX || code == EC_USERABORT;
             events_->FreeEventParams(code, first, second);
         }
-        if (!ended || run_ != Run::Playing) return;
         // Stopped, not paused: a graph paused at its end does not take a seek back.
-        control_->Stop();
-        run_ = Run::Stopped;
-        endOfStream_ = true;
+        if (ended && clock_.End()) control_->Stop();
     }
 
     // The renderer's window becomes a child of the surface's window, placed where the
@@ -534,10 +502,9 @@ class DirectShowEngine final : public MediaEngine {
     Com<IVideoWindow> window_;
     VideoOutput* target_ = nullptr;
     HWND owner_ = nullptr;
-    Run run_ = Run::Stopped;
+    RunClock clock_;
     LONGLONG frameTime_ = 0;  // media time per frame
-    int rate_ = 0, length_ = 0, width_ = 0, height_ = 0;
-    bool hasPictures_ = false, placed_ = false, endOfStream_ = false;
+    bool hasPictures_ = false, placed_ = false;
     // A still picture too large to decode: its size is known from its header, no graph.
     bool stillOnly_ = false;
     RECT placement_{};  // x, y, width, height

@@ -97,13 +97,17 @@ class Engine : public ::testing::Test {
 
     void LoadQuiet(const std::string& name) {
         ASSERT_TRUE(engine->Load(Media(name))) << name;
-        engine->SetAudio(0, 0);
+        engine->SetAudio(0);
     }
-    // Polls Status every 5 ms (pumping our window's messages) until done() holds.
+    // Stopped, at frame 0: where a load, Stop and the end leave a medium.
+    bool StoppedAtStart() {
+        return engine->State() == platform::MediaState::Stopped && engine->Position() == 0;
+    }
+    // Polls the engine every 5 ms (pumping our window's messages) until done() holds.
     bool PollUntil(const std::function<bool()>& done, milliseconds limit = milliseconds(3000)) {
         const auto end = Clock::now() + limit;
         while (Clock::now() < end) {
-            engine->Status();
+            engine->State();
             HostWindow::Pump();
             if (done()) return true;
             std::this_thread::sleep_for(milliseconds(5));
@@ -122,7 +126,7 @@ struct Format {
     const char* file;
     bool pictures;
     int rate;
-    int endSlack = 2;  // the last Status seen before the end is at least Length - endSlack
+    int endSlack = 2;  // the last position seen before the end is at least Length - endSlack
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.file; }
@@ -155,7 +159,7 @@ TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
     EXPECT_NEAR(double(engine->Length()) / engine->FrameRate(), 2.0, 0.1);
     EXPECT_EQ(engine->PictureWidth(), format.pictures ? Width : -1);
     EXPECT_EQ(engine->PictureHeight(), format.pictures ? Height : -1);
-    EXPECT_EQ(engine->Status(), 0);  // stopped at frame 0
+    EXPECT_TRUE(StoppedAtStart());  // stopped at frame 0
     EXPECT_FALSE(engine->TakeEndOfStream());
 
     engine->Free();
@@ -177,7 +181,7 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
     engine->Play(&host);
     int ends = 0, highest = 0, previous = 0, backwards = 0;
     while (ends == 0 && Clock::now() < start + milliseconds(6000)) {
-        const int status = engine->Status();
+        const int status = engine->Position();
         ends += engine->TakeEndOfStream();
         if (ends) break;
         if (status < previous) ++backwards;
@@ -188,17 +192,17 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_EQ(ends, 1) << "no end within the time";
     EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
-    EXPECT_EQ(engine->Status(), 0);           // the end stops the medium
+    EXPECT_TRUE(StoppedAtStart());            // the end stops the medium
     EXPECT_EQ(backwards, 0);
-    // The player stops a medium when Status reads Length - 2 (or at the end).
+    // The player stops a medium when the position reads Length - 2 (or at the end).
     EXPECT_GE(highest, length - GetParam().endSlack);
     EXPECT_LE(highest, length);
     EXPECT_GT(seconds, 2.0 * 0.8);  // real time
 
     // Play after the end starts again from the beginning.
     engine->Play(&host);
-    EXPECT_LE(engine->Status(), 2);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+    EXPECT_LE(engine->Position(), 2);
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 3; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PlayThroughTest, ::testing::ValuesIn(Formats), FormatName);
@@ -206,32 +210,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, PlayThroughTest, ::testing::ValuesIn(Formats),
 TEST_P(PlayThroughTest, PauseHoldsAndStopRewinds) {
     LoadQuiet(GetParam().file);
     engine->Play(&host);
-    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 10; }));
-    const int before = engine->Status();
+    ASSERT_TRUE(PollUntil([&] { return engine->Position() >= 10; }));
+    const int before = engine->Position();
 
     engine->Pause();
-    EXPECT_EQ(engine->Status(), -1);
+    EXPECT_EQ(engine->State(), platform::MediaState::Paused);
+    const int held = engine->Position();
+    EXPECT_GE(held, before);
     Settle(milliseconds(300));
-    EXPECT_EQ(engine->Status(), -1);
+    EXPECT_EQ(engine->State(), platform::MediaState::Paused);
+    EXPECT_EQ(engine->Position(), held);  // the position stays where it paused
     engine->Resume();
-    const int resumed = engine->Status();
+    const int resumed = engine->Position();
     EXPECT_GE(resumed, before);  // carries on, does not restart
     EXPECT_LE(resumed, before + 3);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() > resumed; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() > resumed; }));
 
     engine->Stop();
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     engine->Pause();  // only while playing
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     engine->Resume();  // only while paused
     Settle(milliseconds(200));
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     EXPECT_FALSE(engine->TakeEndOfStream());
 }
 
 class SeekTest : public Engine, public ::testing::WithParamInterface<Format> {};
 
-// Status reads the frame back once playing on from it, paused or playing when sought.
+// The position reads the frame back once playing on from it, paused or playing when sought.
 TEST_P(SeekTest, LandsOnTheFrame) {
     LoadQuiet(GetParam().file);
     engine->Play(&host);
@@ -240,19 +247,20 @@ TEST_P(SeekTest, LandsOnTheFrame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         engine->Seek(frame);
         Settle(milliseconds(150));
-        EXPECT_EQ(engine->Status(), -1);
+        EXPECT_EQ(engine->State(), platform::MediaState::Paused);
+        EXPECT_NEAR(engine->Position(), frame, 1);  // paused at the frame sought
         engine->Resume();
-        const int status = engine->Status();
+        const int status = engine->Position();
         EXPECT_GE(status, frame - 1);
         EXPECT_LE(status, frame + 3);
         engine->Pause();
     }
     engine->Resume();
-    ASSERT_TRUE(PollUntil([&] { return engine->Status() >= 3; }));
+    ASSERT_TRUE(PollUntil([&] { return engine->Position() >= 3; }));
     engine->Seek(30);
-    EXPECT_NEAR(engine->Status(), 30, 1);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 34; }, milliseconds(1000)));
-    EXPECT_LE(engine->Status(), 50);
+    EXPECT_NEAR(engine->Position(), 30, 1);
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 34; }, milliseconds(1000)));
+    EXPECT_LE(engine->Position(), 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SeekTest, ::testing::ValuesIn(Formats), FormatName);
@@ -308,12 +316,12 @@ TEST_F(Engine, SeekOutsideTheMediumIsClamped) {
     engine->Pause();
     engine->Seek(-20);
     engine->Resume();
-    EXPECT_LE(engine->Status(), 2);
+    EXPECT_LE(engine->Position(), 2);
     engine->Pause();
     engine->Seek(engine->Length() + 100);  // the end: playing on ends at once
     engine->Resume();
     EXPECT_TRUE(PollUntil([&] { return engine->TakeEndOfStream(); }, milliseconds(1500)));
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
 }
 
 // File names that break a naive path or URI; Wine hands non-ASCII names on as UTF-8.
@@ -393,8 +401,11 @@ TEST_F(Engine, HugeStillPictureIsAMediumWithoutARate) {
     EXPECT_EQ(engine->Length(), 0);
     EXPECT_EQ(engine->PictureWidth(), 20000);
     EXPECT_EQ(engine->PictureHeight(), 20000);
-    engine->Play(&host);  // nothing to play: harmless
-    EXPECT_EQ(engine->Status(), 0);
+    engine->Play(&host);  // nothing to play: harmless, and so is the rest
+    engine->Pause();
+    engine->Seek(5);
+    engine->Stop();
+    EXPECT_TRUE(StoppedAtStart());
     EXPECT_EQ(host.Picture(), nullptr);
     engine->Free();
     EXPECT_FALSE(engine->IsLoaded());
@@ -407,7 +418,7 @@ TEST_F(Engine, FullHdAtSixtyFramesASecondPlaysToTheEnd) {
     EXPECT_EQ(engine->PictureWidth(), 1920);
     EXPECT_EQ(engine->PictureHeight(), 1080);
     engine->Play(&host);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 60; }, milliseconds(6000)));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 60; }, milliseconds(6000)));
     EXPECT_TRUE(PollUntil([&] { return engine->TakeEndOfStream(); }, milliseconds(6000)));
 }
 
@@ -436,7 +447,7 @@ TEST_F(Engine, LoadReplacesTheMediumAndAFailedLoadLeavesNone) {
     LoadQuiet("wav.wav");
     EXPECT_EQ(host.clears, 1);  // the old medium's picture is gone
     EXPECT_EQ(engine->PictureWidth(), -1);
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     EXPECT_EQ(host.Picture(), nullptr);  // and its window with it
 
     EXPECT_FALSE(engine->Load(Media("random.avi")));
@@ -449,12 +460,12 @@ TEST_F(Engine, WithoutAMediumEveryCallIsHarmless) {
     engine->Pause();
     engine->Resume();
     engine->Seek(10);
-    engine->SetAudio(50, 0);
+    engine->SetAudio(50);
     engine->PlaceVideo(1, 2, 3, 4);
     engine->Stop();
     engine->Free();
     EXPECT_FALSE(engine->IsLoaded());
-    EXPECT_EQ(engine->Status(), 0);
+    EXPECT_TRUE(StoppedAtStart());
     EXPECT_EQ(engine->Length(), 0);
     EXPECT_FALSE(engine->TakeEndOfStream());
     EXPECT_EQ(host.placement[0], -1);  // never placed
@@ -505,11 +516,11 @@ TEST_F(Engine, SoundOnlyHasNoPictureWindow) {
     LoadQuiet("mp3.mp3");
     engine->Play(&host);
     EXPECT_EQ(host.Picture(), nullptr);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 5; }));
     engine->Free();
     LoadQuiet("mp3.mp3");
     engine->Play(nullptr);
-    EXPECT_TRUE(PollUntil([&] { return engine->Status() >= 5; }));
+    EXPECT_TRUE(PollUntil([&] { return engine->Position() >= 5; }));
 }
 
 // Run by CTest with ddraw.dll switched off: the engine refuses to start.

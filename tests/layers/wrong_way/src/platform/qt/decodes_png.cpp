@@ -1,0 +1,2 @@
+// A backend that decodes pictures itself instead of through the PNG backend.
+#include <png.h>
