@@ -1,0 +1,48 @@
+"""Subtitles in the Windows executable under Wine: a side .srt beside a clip shows as light
+outlined text at the bottom of the picture at its times, again after a seek while paused,
+over the picture after the window moves and in full screen."""
+import time
+import unittest
+
+from wine_harness import WineDesktop, WinePlayer, wait_transport, wait_until
+from subtitle_look import BACKGROUND, CUE, seek_bar_click, shows_subtitle, write
+from test_video_playback import make_media, open_file, screen_size, video_window
+
+
+class SubtitleTest(unittest.TestCase):
+    def test_a_side_file_at_its_times_after_a_seek_moved_and_in_full_screen(self):
+        with WineDesktop() as d, WinePlayer(d) as player:
+            length = 10
+            path = make_media(d.tmp, "film.avi",
+                              "-f", "lavfi", "-i", f"color=c={BACKGROUND}:size=320x240:rate=25:duration={length}",
+                              "-f", "lavfi", "-i", f"sine=frequency=440:duration={length}",
+                              "-c:v", "mpeg4", "-q:v", "4", "-c:a", "libmp3lame", "-shortest")
+            # A second cue for full screen, where the picture is sized anew only while it plays.
+            write(d.tmp, "film.srt", CUE + "\n2\n00:00:05,000 --> 00:00:09,000\nAnd again\n")
+            transport = wait_transport(d)
+            open_file(d, transport, path)
+            video = wait_until(lambda: video_window(d), 30, what="the video window")
+            wait_until(lambda: shows_subtitle(d, video), 15, what="the cue at its start")
+            wait_until(lambda: not shows_subtitle(d, video), 15, what="the cue gone at its end")
+
+            d.xdotool("windowactivate", "--sync", transport, check=False)
+            d.key("space")
+            time.sleep(0.5)
+            self.assertFalse(shows_subtitle(d, video))
+            seek_bar_click(d, transport, 2, length)
+            wait_until(lambda: shows_subtitle(d, video), 15, what="the cue after a seek while paused")
+
+            d.xdotool("windowmove", "--sync", video, 40, 60, check=False)
+            wait_until(lambda: d.geometry(video)[:2] == (40, 60), 10, what="the moved window")
+            wait_until(lambda: shows_subtitle(d, video), 15, what="the cue in the moved window")
+
+            d.xdotool("windowactivate", "--sync", video, check=False)
+            d.key("alt+Return")
+            wait_until(lambda: d.geometry(video) == (0, 0, *screen_size(d)), 10, what="full screen")
+            d.key("space")
+            wait_until(lambda: shows_subtitle(d, video), 15, what="the second cue in full screen")
+            self.assertTrue(player.running())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
