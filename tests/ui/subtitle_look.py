@@ -1,6 +1,9 @@
 """What a subtitle looks like on the screen, for the tests of both builds: light letters with
 a dark outline in the lower half of the picture, and nothing light in its upper half."""
 import os
+import time
+
+from harness import wait_until
 
 CUE = "1\n00:00:01,000 --> 00:00:03,000\nHello there, film\n"
 BACKGROUND = "0x204060"  # a dark picture: light pixels on it can only be the subtitle's
@@ -49,6 +52,30 @@ def shows_subtitle(d, video):
     """A subtitle is over the video window's picture now."""
     found = subtitle_pixels(d.screenshot(), picture_box(d, video))
     return found["light_low"] > 40 and found["dark_beside"] > 10 and found["light_high"] == 0
+
+
+def shown_at_its_times_and_after_seek_and_move(d, transport, video, length, timeout):
+    """The cue of CUE shows and goes; paused past it, a seek back to second 2 shows it on the
+    still picture; moved, the window shows it over its picture."""
+    wait_until(lambda: shows_subtitle(d, video), timeout, what="the cue at its start")
+    wait_until(lambda: not shows_subtitle(d, video), timeout, what="the cue gone at its end")
+    d.xdotool("windowactivate", "--sync", transport, check=False)
+    d.key("space")
+    assert not shows_subtitle(d, video), "a cue after its end"
+    seek_bar_click(d, transport, 2, length)
+    wait_until(lambda: shows_subtitle(d, video), timeout, what="the cue after a seek while paused")
+    d.xdotool("windowmove", "--sync", video, 40, 60, check=False)
+    wait_until(lambda: d.geometry(video)[:2] == (40, 60), timeout, what="the moved window")
+    wait_until(lambda: shows_subtitle(d, video), timeout, what="the cue in the moved window")
+
+
+def never_within(predicate, seconds):
+    """Watches for that long: true when the predicate never held."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return False
+    return True
 
 
 def seek_bar_click(d, transport, second, length):

@@ -3,11 +3,11 @@ outlined lines at the bottom of the picture, at their times, after a seek while 
 the window moved and in full screen; a side file that can't be read is passed over."""
 import os
 import subprocess
-import time
 import unittest
 
 from harness import SCREEN, Desktop, Player, make_media, wait_transport, wait_until
-from subtitle_look import BACKGROUND, CUE, seek_bar_click, shows_subtitle, write
+from subtitle_look import (BACKGROUND, CUE, never_within, shown_at_its_times_and_after_seek_and_move,
+                           shows_subtitle, write)
 from test_playback import open_file
 from test_video import video_window
 
@@ -44,20 +44,7 @@ class SubtitleTest(unittest.TestCase):
         video = wait_until(lambda: video_window(d), 10, what="the video window")
         wait_until(lambda: shows_subtitle(d, video), 10, what="the cue at its start")
         self.assertEqual(light_outside_picture(d, video), 0)
-        wait_until(lambda: not shows_subtitle(d, video), 10, what="the cue gone at its end")
-
-        # Paused past the cue, a seek back into it shows it again on the still picture.
-        d.xdotool("windowactivate", "--sync", transport, check=False)
-        d.key("space")
-        time.sleep(0.3)
-        self.assertFalse(shows_subtitle(d, video))
-        seek_bar_click(d, transport, 2, length)
-        wait_until(lambda: shows_subtitle(d, video), 10, what="the cue after a seek while paused")
-
-        # Moved, the line moves with the picture.
-        d.xdotool("windowmove", "--sync", video, 40, 60, check=False)
-        wait_until(lambda: d.geometry(video)[:2] == (40, 60), 5, what="the moved window")
-        wait_until(lambda: shows_subtitle(d, video), 10, what="the cue in the moved window")
+        shown_at_its_times_and_after_seek_and_move(d, transport, video, length, 10)
 
         # Full screen: at the bottom of the screen.
         d.xdotool("windowactivate", "--sync", video, check=False)
@@ -101,14 +88,13 @@ class SubtitleTest(unittest.TestCase):
                 for clip in (locked, garbage):
                     open_file(d, transport, clip)
                     video = wait_until(lambda: video_window(d), 10, what="the video window")
-                    time.sleep(2.5)  # well into where a cue would show
-                    self.assertFalse(shows_subtitle(d, video), clip)
-                    self.assertEqual(d.find_windows("Minnow Player.*error.*"), [])
+                    # Watched past where the cue would show.
+                    self.assertTrue(never_within(lambda: shows_subtitle(d, video), 3.5), clip)
+                    self.assertEqual(d.find_windows("Movie can't be opened"), [])
                 open_file(d, transport, sound)
                 wait_until(lambda: video_window(d) is None, 10, what="no video window for sound")
-                time.sleep(1.5)
-                self.assertTrue(p.running())
-                self.assertEqual(len(d.find_windows(".*", visible=True)) > 0, True)
+                self.assertTrue(never_within(
+                    lambda: not p.running() or d.find_windows("Movie can't be opened"), 2.0))
 
 
 if __name__ == "__main__":

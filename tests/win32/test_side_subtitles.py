@@ -1,11 +1,10 @@
 """Subtitles in the Windows executable under Wine: a side .srt beside a clip shows as light
 outlined text at the bottom of the picture at its times, again after a seek while paused,
 over the picture after the window moves and in full screen."""
-import time
 import unittest
 
 from wine_harness import WineDesktop, WinePlayer, wait_transport, wait_until
-from subtitle_look import BACKGROUND, CUE, seek_bar_click, shows_subtitle, write
+from subtitle_look import BACKGROUND, CUE, shown_at_its_times_and_after_seek_and_move, shows_subtitle, write
 from test_video_playback import make_media, open_file, screen_size, video_window
 
 
@@ -22,19 +21,7 @@ class SubtitleTest(unittest.TestCase):
             transport = wait_transport(d)
             open_file(d, transport, path)
             video = wait_until(lambda: video_window(d), 30, what="the video window")
-            wait_until(lambda: shows_subtitle(d, video), 15, what="the cue at its start")
-            wait_until(lambda: not shows_subtitle(d, video), 15, what="the cue gone at its end")
-
-            d.xdotool("windowactivate", "--sync", transport, check=False)
-            d.key("space")
-            time.sleep(0.5)
-            self.assertFalse(shows_subtitle(d, video))
-            seek_bar_click(d, transport, 2, length)
-            wait_until(lambda: shows_subtitle(d, video), 15, what="the cue after a seek while paused")
-
-            d.xdotool("windowmove", "--sync", video, 40, 60, check=False)
-            wait_until(lambda: d.geometry(video)[:2] == (40, 60), 10, what="the moved window")
-            wait_until(lambda: shows_subtitle(d, video), 15, what="the cue in the moved window")
+            shown_at_its_times_and_after_seek_and_move(d, transport, video, length, 15)
 
             d.xdotool("windowactivate", "--sync", video, check=False)
             d.key("alt+Return")
