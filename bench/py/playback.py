@@ -5,20 +5,26 @@ order; medians, as ratios to gst-play-1.0 (to mpv in full screen, where gst-play
 such mode). Frames: what each player's own counters say it dropped, and the frames frame_watch
 read from the screen.
 
-    bench/playback [--size WxH] [--rate FPS] [--seconds S] [--fullscreen]
+    bench/playback [--size WxH] [--rate FPS] [--seconds S] [--fullscreen] [--subtitles track|side]
 
 Defaults: 1280x720, 30 fps, 30 s, windowed. Windowed, the screen is 1280 x 1024 or larger, so
 that the window fits at the picture's own size. In full screen minnow gets Alt+Enter once the
-video window is up and mpv runs with --fs; both fill the 1280 x 1024 screen."""
+video window is up and mpv runs with --fs; both fill the 1280 x 1024 screen.
+
+With --subtitles minnow plays the clip with a line of text on screen three quarters of the
+time (1.5 s shown, 0.5 s not, two lines, the whole clip), against the same clip without, in
+the same rounds: `track` as the clip's own SubRip track (Matroska), `side` as an .srt beside
+it."""
 import argparse
+import copy
 import os
 import re
 import subprocess
 import sys
 import time
 
-from benchlib import (BENCH_DIR, FRAME_WATCH, Desktop, Minnow, bench_clip, cpu_seconds, gst_qos_drops, median,
-                      open_file, parse_watch, status_kb, table)
+from benchlib import (BENCH_DIR, FRAME_WATCH, MEDIA_CACHE, Desktop, Minnow, bench_clip, cpu_seconds, gst_qos_drops,
+                      median, open_file, parse_watch, status_kb, table)
 
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "3"))
 GST_BUS_LOG = {"GST_DEBUG": "GST_BUS:5", "GST_DEBUG_NO_COLOR": "1"}
@@ -32,6 +38,36 @@ class Clip:
         self.last = self.frames - 1
         self.path = bench_clip(self.size, self.rate, self.seconds)
         self.timeout = str(2 * self.seconds + 30)
+
+
+def cue_file(path, seconds):
+    """A SubRip file with a cue from 2k + 0.5 s to 2k + 2 s for every k of the clip's length."""
+    stamp = lambda ms: f"{ms // 3600000:02d}:{ms // 60000 % 60:02d}:{ms // 1000 % 60:02d},{ms % 1000:03d}"
+    with open(path, "w") as f:
+        for k in range(seconds // 2):
+            start = k * 2000 + 500
+            f.write(f"{k + 1}\n{stamp(start)} --> {stamp(start + 1500)}\n"
+                    f"Line {k + 1} of the benchmark's subtitles,\nwith a second line below it\n\n")
+
+
+def subtitled(clip, kind):
+    """The clip with subtitles of that kind: its own track (Matroska) or a side file."""
+    base = os.path.splitext(os.path.basename(clip.path))[0]
+    folder = os.path.join(MEDIA_CACHE, f"subtitles-{kind}")
+    os.makedirs(folder, exist_ok=True)
+    srt = os.path.join(folder, f"{base}.srt")
+    cue_file(srt, clip.seconds)
+    other = copy.copy(clip)
+    if kind == "side":
+        other.path = os.path.join(folder, f"{base}.mp4")
+        if not os.path.exists(other.path):
+            os.symlink(clip.path, other.path)
+        return other
+    other.path = os.path.join(folder, f"{base}.mkv")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", clip.path, "-i", srt, "-map", "0:v", "-map", "1:s",
+                    "-c:v", "copy", "-c:s", "srt", other.path], check=True)
+    os.remove(srt)
+    return other
 
 
 def letterbox(clip, screen=(1280, 1024)):
@@ -112,7 +148,10 @@ def minnow(d, clip, binary=None, tag="a"):
     return r
 
 
-def players(fullscreen):
+def players(fullscreen, subtitles=None):
+    if subtitles:
+        # The same player on the same pictures, with and without the text.
+        return [("minnow, subtitles", lambda d, clip: minnow(d, subtitles)), ("minnow, none", minnow)]
     chosen = [("minnow", minnow), ("gst-play-1.0", gst_play), ("mpv", mpv), ("ffplay", ffplay)]
     # BENCH_OTHER_MINNOW=/path/to/minnow adds another build of the player (a fix being tried) to
     # the same rounds; BENCH_PLAYERS=minnow,gst-play-1.0,mpv,ffplay picks the players.
@@ -129,8 +168,10 @@ def main():
     parser.add_argument("--rate", type=int, default=30, help="frames per second")
     parser.add_argument("--seconds", type=int, default=30, help="length of the clip")
     parser.add_argument("--fullscreen", action="store_true", help="play full screen (minnow: Alt+Enter, mpv --fs)")
-    clip = Clip(parser.parse_args())
-    chosen = players(clip.fullscreen)
+    parser.add_argument("--subtitles", choices=("track", "side"), help="minnow with and without subtitles")
+    args = parser.parse_args()
+    clip = Clip(args)
+    chosen = players(clip.fullscreen, subtitled(clip, args.subtitles) if args.subtitles else None)
     results = {name: [] for name, _ in chosen}
     # Windowed, the screen holds the whole window at the picture's own size, as a user's would.
     w, h = clip.size
@@ -145,7 +186,8 @@ def main():
                 print(f"round {k + 1} {name}: cpu {r['cpu']:.2f} s, peak rss {r['rss']:.1f} MB, "
                       f"dropped {r['dropped']}, presented {seen.get('presented')} (missing {seen.get('missing')}, "
                       f"paints {seen.get('paints')}, end {seen.get('end')})", flush=True)
-    base_name = next((n for n in ("mpv" if clip.fullscreen else "gst-play-1.0", "gst-play-1.0", "mpv")
+    base_name = next((n for n in ("mpv" if clip.fullscreen else "gst-play-1.0", "gst-play-1.0", "mpv",
+                                  "minnow, none")
                       if n in results), chosen[0][0])
     base = median([r["cpu"] for r in results[base_name]])
     base_rss = median([r["rss"] for r in results[base_name]])

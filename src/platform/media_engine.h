@@ -26,6 +26,9 @@ struct VideoFrame {
     int height = 0;
     int stride = 0;                        // bytes per row, at least width * 4
     const std::uint8_t* pixels = nullptr;  // stride * height bytes
+    // The subtitle the surface draws over this picture (UTF-8, lines separated by '\n'),
+    // empty for none; the engine sets it for the picture's own time.
+    std::string subtitle;
 };
 
 // A surface that shows the latest frame, scaled into its placement rectangle.

@@ -16,6 +16,7 @@ void RecordingOutput::PresentFrame(std::shared_ptr<const platform::VideoFrame> f
     lastNumber_ = PictureNumber(*frame);
     if (firstNumber_ < 0) firstNumber_ = lastNumber_;
     numbers_.push_back(lastNumber_);
+    subtitles_.push_back(frame->subtitle);
 }
 
 void RecordingOutput::ClearFrame() {
@@ -58,6 +59,11 @@ std::vector<int> RecordingOutput::Numbers() const {
     return numbers_;
 }
 
+std::vector<std::string> RecordingOutput::Subtitles() const {
+    std::lock_guard lock(mutex_);
+    return subtitles_;
+}
+
 std::array<int, 4> RecordingOutput::Placement() const {
     std::lock_guard lock(mutex_);
     return placement_;
@@ -68,6 +74,7 @@ void RecordingOutput::Forget() {
     frames_ = badFrames_ = 0;
     firstNumber_ = lastNumber_ = -1;
     numbers_.clear();
+    subtitles_.clear();
 }
 
 void EngineTest::SetUp() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "media_files.h"
@@ -38,6 +39,8 @@ class RecordingOutput : public platform::VideoOutput {
     int LastNumber() const;
     int FirstNumber() const;
     std::vector<int> Numbers() const;  // of every picture since Forget, in order
+    // The subtitle each of those pictures carried, in the same order.
+    std::vector<std::string> Subtitles() const;
     std::array<int, 4> Placement() const;
     void Forget();  // starts counting afresh
 
@@ -47,6 +50,7 @@ class RecordingOutput : public platform::VideoOutput {
     int frames_ = 0, badFrames_ = 0, clears_ = 0;
     int firstNumber_ = -1, lastNumber_ = -1;
     std::vector<int> numbers_;
+    std::vector<std::string> subtitles_;
     std::array<int, 4> placement_{-1, -1, -1, -1};
 };
 

@@ -12,6 +12,8 @@
 
 #include "platform/gst/decoder_threads_gst.h"
 #include "platform/gst/generated_code_gst.h"
+#include "platform/gst/side_subtitle_gst.h"
+#include "platform/gst/text_track_gst.h"
 #include "platform/media_engine_factory.h"
 
 namespace platform {
@@ -21,6 +23,7 @@ namespace {
 // playbin's GstPlayFlags (the enum is private to the plugin).
 constexpr guint PlayVideo = 1u << 0;
 constexpr guint PlayAudio = 1u << 1;  // keep: without it audio-only media lose their duration
+constexpr guint PlayText = 1u << 2;   // the text track, to our text sink
 constexpr guint PlaySoftVolume = 1u << 4;
 constexpr guint PlayDeinterlace = 1u << 9;
 
@@ -159,6 +162,7 @@ bool GstMediaEngine::Load(const std::string& path) {
         return false;
     }
     ReadFacts();
+    ShowSideSubtitles(path);
     return true;
 }
 
@@ -178,12 +182,38 @@ bool GstMediaEngine::Build(const std::string& uri, bool standInAudio) {
     gst_app_sink_set_callbacks(GST_APP_SINK(videoSink_), &callbacks, this, nullptr);
 
     g_object_set(pipeline_, "uri", uri.c_str(), "video-sink", videoSink_, "audio-sink", audioSink_,
-                 "flags", PlayVideo | PlayAudio | PlaySoftVolume | PlayDeinterlace, nullptr);
+                 "flags", PlayVideo | PlayAudio | PlayText | PlaySoftVolume | PlayDeinterlace,
+                 nullptr);
+    // The medium's own text comes as cues and goes with the pictures, as a side file's does.
+    if (GstElement* textSink = MakeTextSink(&GstMediaEngine::OnCue, this))
+        g_object_set(pipeline_, "text-sink", textSink, nullptr);
     GstBus* bus = gst_element_get_bus(pipeline_);
     gst_bus_set_sync_handler(bus, &GstMediaEngine::OnBusMessage, this, nullptr);
     gst_object_unref(bus);
     g_signal_connect(pipeline_, "element-setup", G_CALLBACK(LimitDecoderThreads), nullptr);
     return true;
+}
+
+// Without a text track of its own, a medium shows a side file's cues.
+void GstMediaEngine::ShowSideSubtitles(const std::string& mediaPath) {
+    gint textTracks = 0;
+    g_object_get(pipeline_, "n-text", &textTracks, nullptr);
+    if (textTracks > 0 || !hasPictures_) return;
+    auto cues = std::make_shared<const CueTimeline>(ReadSideSubtitles(mediaPath));
+    if (cues->Empty()) return;
+    std::lock_guard lock(mutex_);
+    cues_ = std::move(cues);
+}
+
+// Streaming thread: a cue of the medium's own track. The pictures' thread keeps reading the
+// timeline it has while this one is replaced.
+void GstMediaEngine::OnCue(Cue cue, void* self) {
+    auto* engine = static_cast<GstMediaEngine*>(self);
+    std::lock_guard lock(engine->mutex_);
+    auto cues = engine->cues_ ? std::make_shared<CueTimeline>(*engine->cues_)
+                              : std::make_shared<CueTimeline>();
+    cues->Add(std::move(cue));
+    engine->cues_ = std::move(cues);
 }
 
 bool GstMediaEngine::WaitUntilReady() {
@@ -271,6 +301,7 @@ void GstMediaEngine::Free() {
     {
         std::lock_guard lock(mutex_);
         std::swap(target, target_);
+        cues_.reset();
     }
     // The pipeline's buffers were freed in its streaming threads' malloc arenas, which keep
     // the pages: hand them back, or each medium opened adds tens of megabytes.

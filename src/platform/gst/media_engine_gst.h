@@ -18,11 +18,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/common/run_clock.h"
+#include "platform/cue_timeline.h"
 #include "platform/media_engine.h"
 
 namespace platform {
@@ -89,6 +91,8 @@ class GstMediaEngine final : public MediaEngine {
     void TakeSample(GstSample* sample);
 
     bool Build(const std::string& uri, bool standInAudio);
+    void ShowSideSubtitles(const std::string& mediaPath);
+    static void OnCue(Cue cue, void* self);
     bool WaitUntilReady();
     void ReadFacts();
     void SeekToFrame(int frame);
@@ -124,6 +128,8 @@ class GstMediaEngine final : public MediaEngine {
     std::mutex mutex_;
     std::condition_variable changed_;  // a bus message arrived
     VideoOutput* target_ = nullptr;
+    // The medium's own text track's or a side file's, shown with the pictures.
+    std::shared_ptr<const CueTimeline> cues_;
     std::int64_t lastStreamTime_ = -1;  // ns of the last picture, -1 before the first
     unsigned asyncDone_ = 0;            // count of ASYNC_DONE messages
     bool ended_ = false;

@@ -14,7 +14,7 @@ namespace {
 // of its pool, until the last holder lets go. No copy and no allocation per picture.
 class MappedFrame final : public VideoFrame {
   public:
-    static std::shared_ptr<const VideoFrame> Map(GstSample* sample) {
+    static std::shared_ptr<const VideoFrame> Map(GstSample* sample, const std::string& subtitle) {
         GstVideoInfo info;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         if (!buffer || !gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return {};
@@ -22,6 +22,7 @@ class MappedFrame final : public VideoFrame {
         // Mapping takes a reference on the buffer; unmapping gives it back.
         if (!gst_video_frame_map(&frame->mapped_, &info, buffer, GST_MAP_READ)) return {};
         frame->isMapped_ = true;
+        frame->subtitle = subtitle;
         frame->width = GST_VIDEO_FRAME_WIDTH(&frame->mapped_);
         frame->height = GST_VIDEO_FRAME_HEIGHT(&frame->mapped_);
         frame->stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame->mapped_, 0);
@@ -68,6 +69,7 @@ void GstMediaEngine::TakeSample(GstSample* sample) {
         if (streamTime != GST_CLOCK_TIME_NONE) ns = static_cast<std::int64_t>(streamTime);
     }
     VideoOutput* target;
+    std::shared_ptr<const CueTimeline> cues;
     {
         std::lock_guard lock(mutex_);
         if (firstAfterFlush_) {
@@ -78,9 +80,11 @@ void GstMediaEngine::TakeSample(GstSample* sample) {
         }
         if (ns >= 0) lastStreamTime_ = ns;
         target = target_;
+        cues = cues_;
     }
     if (!target) return;
-    if (auto frame = MappedFrame::Map(sample)) target->PresentFrame(std::move(frame));
+    const std::string text = cues && ns >= 0 ? cues->TextAt(ns / GST_MSECOND) : std::string();
+    if (auto frame = MappedFrame::Map(sample, text)) target->PresentFrame(std::move(frame));
 }
 
 }  // namespace platform

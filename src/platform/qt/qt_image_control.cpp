@@ -87,6 +87,7 @@ void ImageControl::paintEvent(QPaintEvent*) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
         }
         painter.drawImage(target, shownImage_);
+        if (const auto& frame = frames_.Shown()) subtitle_.Draw(painter, target, frame->subtitle);
         return;
     }
     if (const auto* image = static_cast<const QImage*>(pictures_.NativeImage(picture_))) {

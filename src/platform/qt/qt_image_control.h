@@ -12,6 +12,7 @@
 #include "platform/media_engine.h"
 #include "platform/picture_store.h"
 #include "platform/qt/qt_event_sink.h"
+#include "platform/qt/qt_subtitle_drawing.h"
 #include "platform/qt/qt_top_window.h"
 #include "platform/window_layer.h"
 
@@ -64,6 +65,7 @@ class ImageControl : public QWidget, public VideoOutput {
     static constexpr qint64 kLoopStillMs = 40;
     QElapsedTimer sincePassRepaint_;
     QImage shownImage_;
+    SubtitleDrawing subtitle_;
     QRect placement_;
     bool placementSet_ = false;
 };

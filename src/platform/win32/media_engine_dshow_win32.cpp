@@ -14,9 +14,12 @@
 #include <cmath>
 
 #include "platform/common/run_clock.h"
+#include "platform/cue_timeline.h"
 #include "platform/media_engine_factory.h"
 #include "platform/win32/graph_render_win32.h"
 #include "platform/win32/picture_budget_win32.h"
+#include "platform/win32/side_subtitle_win32.h"
+#include "platform/win32/subtitle_overlay_win32.h"
 #include "platform/win32/video_host.h"
 #include "platform/win32/wide_text.h"
 
@@ -176,6 +179,7 @@ class DirectShowEngine final : public MediaEngine {
             return false;
         }
         ReadFacts();
+        if (hasPictures_) cues_ = CueTimeline(win32::ReadSideSubtitles(path));
         return true;
     }
 
@@ -187,6 +191,8 @@ class DirectShowEngine final : public MediaEngine {
         if (!graph_) return;
         if (control_) control_->Stop();
 
+        cues_ = CueTimeline();
+        subtitle_.Hide();
         ReleaseOwner();
         window_.Reset();
         video_.Reset();
@@ -245,6 +251,7 @@ class DirectShowEngine final : public MediaEngine {
 
     MediaState State() override {
         Poll();
+        ShowSubtitle();
         return clock_.State();
     }
 
@@ -414,6 +421,25 @@ class DirectShowEngine final : public MediaEngine {
 
     // The graph's completion (or its giving up) stops a playing medium. Events that come
     // while paused or stopped are dropped: a seek or Play starts the stretch they ended again.
+    // The side file's text for the graph's position, over the picture where it is now: the
+    // loop asks for the state on every pass, playing or paused.
+    void ShowSubtitle() {
+        LONGLONG position = 0;
+        if (cues_.Empty() || !owner_ || !IsWindowVisible(owner_) || !seeking_ ||
+            FAILED(seeking_->GetCurrentPosition(&position))) {
+            subtitle_.Hide();
+            return;
+        }
+        RECT picture{};
+        if (placed_)
+            picture = RECT{placement_.left, placement_.top, placement_.left + placement_.right,
+                           placement_.top + placement_.bottom};
+        else
+            GetClientRect(owner_, &picture);
+        MapWindowPoints(owner_, nullptr, reinterpret_cast<POINT*>(&picture), 2);
+        subtitle_.Show(owner_, picture, cues_.TextAt(position / (UnitsPerSecond / 1000)));
+    }
+
     void Poll() {
         if (!HasGraph()) return;
         bool ended = false;
@@ -508,6 +534,8 @@ class DirectShowEngine final : public MediaEngine {
     // A still picture too large to decode: its size is known from its header, no graph.
     bool stillOnly_ = false;
     RECT placement_{};  // x, y, width, height
+    CueTimeline cues_;  // a side file's
+    win32::SubtitleOverlay subtitle_;
 };
 
 }  // namespace
