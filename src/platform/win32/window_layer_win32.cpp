@@ -95,6 +95,13 @@ class Win32WindowLayer final : public WindowLayer {
         wc.lpfnWndProc = &Win32WindowLayer::WindowProc;
         wc.hInstance = instance;
         wc.lpszClassName = entry.className.c_str();
+        // The program's icon (resource 1), for the taskbar button and the task switcher.
+        wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         // A borderless pop-up; the transport window has a taskbar button, the tool window none.
         const DWORD exStyle = style == WindowStyle::Tool ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
