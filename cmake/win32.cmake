@@ -60,5 +60,36 @@ endforeach()
 set(MINNOW_VERSION_RC ${CMAKE_BINARY_DIR}/generated/version.rc)
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/version.rc.in ${MINNOW_VERSION_RC} @ONLY)
 
+# --- the icon and the manifest -------------------------------------------------------------
+# The icon is packed at build time from the project's own icon pictures.
+file(GLOB MINNOW_ICON_PNGS ${CMAKE_SOURCE_DIR}/assets/icons/minnow-*.png)
+set(MINNOW_ICON_FILE ${CMAKE_BINARY_DIR}/generated/minnow.ico)
+add_custom_command(OUTPUT ${MINNOW_ICON_FILE}
+  COMMAND ${MINNOW_BUILD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_ico.py ${MINNOW_ICON_FILE}
+          ${MINNOW_ICON_PNGS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_ico.py ${MINNOW_ICON_PNGS}
+  COMMENT "Packing the program's icon" VERBATIM)
+set(MINNOW_MANIFEST_FILE ${CMAKE_SOURCE_DIR}/src/platform/win32/minnow.manifest)
+set(MINNOW_PROGRAM_RC ${CMAKE_BINARY_DIR}/generated/program.rc)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/program.rc.in ${MINNOW_PROGRAM_RC} @ONLY)
+set_source_files_properties(${MINNOW_PROGRAM_RC} PROPERTIES
+  OBJECT_DEPENDS "${MINNOW_ICON_FILE};${MINNOW_MANIFEST_FILE}")
+
 enable_language(RC)
-set(MINNOW_PROGRAM_SOURCES ${MINNOW_VERSION_RC})
+set(MINNOW_PROGRAM_SOURCES ${MINNOW_VERSION_RC} ${MINNOW_PROGRAM_RC})
+
+# --- the set-up program (NSIS) -------------------------------------------------------------
+# Made from the executable (defined with the shared targets) once it is linked.
+find_program(MINNOW_MAKENSIS makensis REQUIRED)
+set(MINNOW_SETUP ${CMAKE_BINARY_DIR}/minnow-setup.exe)
+set(MINNOW_SETUP_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/win32/minnow-setup.nsi)
+string(REPLACE "," "." MINNOW_VERSION_QUAD "${MINNOW_VERSION_COMMAS}")
+add_custom_command(OUTPUT ${MINNOW_SETUP}
+  COMMAND ${MINNOW_MAKENSIS} -V2 -INPUTCHARSET UTF8 "-DPRODUCT_NAME=${MINNOW_PRODUCT_NAME}"
+          "-DCOMPANY_NAME=${MINNOW_COMPANY_NAME}" "-DFILE_VERSION=${MINNOW_FILE_VERSION}"
+          "-DVERSION_QUAD=${MINNOW_VERSION_QUAD}" "-DPROGRAM=$<TARGET_FILE:minnow>"
+          "-DICON=${MINNOW_ICON_FILE}" "-DCOPYRIGHT=${CMAKE_SOURCE_DIR}/packaging/copyright"
+          "-DOUTFILE=${MINNOW_SETUP}" ${MINNOW_SETUP_SCRIPT}
+  DEPENDS minnow ${MINNOW_SETUP_SCRIPT} ${MINNOW_ICON_FILE} ${CMAKE_SOURCE_DIR}/packaging/copyright
+  COMMENT "Making the set-up program minnow-setup.exe" VERBATIM)
+add_custom_target(minnow_setup ALL DEPENDS ${MINNOW_SETUP})

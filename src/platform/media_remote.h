@@ -1,5 +1,6 @@
 // The desktop's remote control of the player: media keys, panel applets and the like (MPRIS 2
-// on the session bus where there is one). The remote never acts on the player itself: it
+// on the session bus where there is one; the keyboard's media keys as the system's hot keys on
+// Windows). The remote never acts on the player itself: it
 // queues what the desktop asks for, and the player takes the requests in its own pass and
 // publishes its state back. Everything runs on the one UI thread; requests are queued while
 // the toolkit dispatches (inside FetchEvent or a modal operation).
@@ -46,6 +47,9 @@ enum class RemoteCommand {
     Quit,           // the orderly way out
     Open,           // path: open this local file as a dropped one is opened
     SetFullScreen,  // fullScreen: the mode wanted, through the Alt+Enter routine
+    VolumeUp,       // the keyboard's volume keys and mute key, as the player's own keys
+    VolumeDown,
+    Mute,
 };
 
 struct RemoteRequest {

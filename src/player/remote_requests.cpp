@@ -119,6 +119,15 @@ void Serve(App& app, const SessionLink& link, const RemoteRequest& r) {
         case RemoteCommand::SetFullScreen:
             SetFullScreen(app, r.fullScreen);
             break;
+        case RemoteCommand::VolumeUp:
+            ReactToMouse(app, MouseReport::MouseClick, ControlId::VolumeUpButton);
+            break;
+        case RemoteCommand::VolumeDown:
+            ReactToMouse(app, MouseReport::MouseClick, ControlId::VolumeDownButton);
+            break;
+        case RemoteCommand::Mute:
+            ReactToMouse(app, MouseReport::MousePress, ControlId::MuteButton);
+            break;
     }
 }
 

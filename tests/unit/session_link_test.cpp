@@ -359,6 +359,61 @@ TEST_F(SessionLinkTest, VolumeRaiseAndQuit) {
     EXPECT_TRUE(app.player.quitRequested);
 }
 
+// The keyboard's volume and mute keys act as the player's own keys: a step of the volume
+// (which makes a muted player audible), the mute key's toggle with its picture.
+TEST_F(SessionLinkTest, VolumeAndMuteKeysActAsThePlayersKeys) {
+    struct Case {
+        RemoteCommand command;
+        int volumeBefore;
+        MuteState muteBefore;
+        int volumeAfter;
+        MuteState muteAfter;
+        int mutePicture;  // NoPicture: left alone
+    };
+    const int same = PictureNo(platform::NoPicture);
+    const Case cases[] = {
+        {RemoteCommand::VolumeUp, 52, MuteState::Audible, 56, MuteState::Audible, same},
+        {RemoteCommand::VolumeUp, 100, MuteState::Audible, 100, MuteState::Audible, same},
+        {RemoteCommand::VolumeDown, 52, MuteState::Audible, 48, MuteState::Audible, same},
+        {RemoteCommand::VolumeDown, 0, MuteState::Audible, 0, MuteState::Audible, same},
+        {RemoteCommand::VolumeDown, 52, MuteState::Muted, 48, MuteState::Audible, same},
+        {RemoteCommand::Mute, 52, MuteState::Audible, 52, MuteState::Muted,
+         PictureNo(SkinImage::MuteMuted)},
+        {RemoteCommand::Mute, 52, MuteState::Muted, 52, MuteState::Audible,
+         PictureNo(SkinImage::MuteAudible)},
+    };
+    // A film playing at that volume and mute state, the mute key's picture unset.
+    const auto playingAt = [&](int volume, MuteState mute) {
+        Open(PlayState::Playing);
+        app.player.volume = volume;
+        app.player.muteState = mute;
+        SetPicture(ControlId::MuteButton, same);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.command)) + " at " +
+                     std::to_string(c.volumeBefore));
+        playingAt(c.volumeBefore, c.muteBefore);
+        Ask(c.command);
+        minnow::SessionStep(app, {});
+        EXPECT_EQ(app.player.volume, c.volumeAfter);
+        EXPECT_EQ(app.player.muteState, c.muteAfter);
+        EXPECT_EQ(PictureOf(ControlId::MuteButton), c.mutePicture);
+        EXPECT_DOUBLE_EQ(Published().volume, c.volumeAfter / 100.0);
+    }
+
+    // Without a medium none of them does anything, as the keys do nothing then.
+    Open(PlayState::NoMedia);
+    app.player.volume = 52;
+    app.player.muteState = MuteState::Audible;
+    for (RemoteCommand c :
+         {RemoteCommand::VolumeUp, RemoteCommand::VolumeDown, RemoteCommand::Mute}) {
+        Ask(c);
+        minnow::SessionStep(app, {});
+    }
+    EXPECT_EQ(app.player.volume, 52);
+    EXPECT_EQ(app.player.muteState, MuteState::Audible);
+}
+
 TEST_F(SessionLinkTest, ScreenSaverHeldOnlyWhileAFilmPlays) {
     Open(PlayState::Playing);
     minnow::SessionStep(app, {});

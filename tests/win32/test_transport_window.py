@@ -1,15 +1,33 @@
-"""The Windows executable under Wine: the file itself, the transport window's place, title
-and face, the display font file, and the single-instance guard."""
+"""The Windows executable under Wine: the file itself, the transport window's place, title,
+face and icon, the display font file, and the single-instance guard."""
 import os
 import shutil
 import subprocess
 import unittest
+
+from PIL import Image
 
 from wine_harness import (ASSETS, EXE, TITLE, WineDesktop, WinePlayer, asset, differing, region,
                           wait_transport, wait_until, window_shot)
 
 SYSTEM_DLLS = {"bcrypt.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll",
                "msvcrt.dll", "ole32.dll", "shell32.dll", "user32.dll"}
+
+
+def window_icons(d, window):
+    """The icons the window shows the desktop (_NET_WM_ICON, set by Wine from the window's
+    own icons): size -> ARGB pixels."""
+    out = subprocess.run(["xprop", "-id", str(window), "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+",
+                          "_NET_WM_ICON"], env=d.env, capture_output=True, text=True).stdout
+    if "=" not in out:
+        return {}
+    numbers = [int(n) & 0xFFFFFFFF for n in out.split("=", 1)[1].replace("\n", "").split(",")]
+    icons = {}
+    while len(numbers) > 2:
+        w, h = numbers[0], numbers[1]
+        icons[(w, h)] = numbers[2:2 + w * h]
+        numbers = numbers[2 + w * h:]
+    return icons
 
 
 class TransportWindowTest(unittest.TestCase):
@@ -57,6 +75,15 @@ class TransportWindowTest(unittest.TestCase):
                 data = f.read()
             self.assertEqual(data[:4], b"\x00\x01\x00\x00")
             self.assertEqual(data, embedded + b"\0" * (-len(embedded) % 4))
+
+            # The window carries the program's icon at the system's two sizes, drawn from the
+            # icon art.
+            icons = window_icons(d, window)
+            self.assertEqual(sorted(icons), [(16, 16), (32, 32)])
+            for (size, _), pixels in icons.items():
+                art = Image.open(os.path.join(ASSETS, f"icons/minnow-{size}.png")).convert("RGBA")
+                argb = [(a << 24) | (r << 16) | (g << 8) | b for r, g, b, a in art.getdata()]
+                self.assertTrue(pixels == argb, f"the {size}-pixel icon is not the icon art")
 
             # A second start of the same file ends at once with 0 and shows nothing.
             second = WinePlayer(d)

@@ -68,8 +68,8 @@ class WineDesktop(Desktop):
 class WinePlayer(Player):
     """minnow.exe under Wine on a desktop."""
 
-    def __init__(self, desktop, exe=EXE):
-        super().__init__(desktop, command=["wine", exe])
+    def __init__(self, desktop, exe=EXE, extra_env=None):
+        super().__init__(desktop, command=["wine", exe], extra_env=extra_env)
 
     def wait_exit(self, timeout=30.0):
         return self.proc.wait(timeout)

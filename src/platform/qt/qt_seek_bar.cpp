@@ -13,14 +13,7 @@
 namespace platform::qt {
 
 namespace {
-constexpr int GrooveLeft = 5;  // first column inside the groove
-constexpr int ThumbWidth = 9;
-constexpr int ThumbHeight = 7;
-constexpr int ThumbTop = 3;
-constexpr int ChannelTop = 5;
-constexpr int ChannelHeight = 3;
-constexpr int TickTop = 12;
-constexpr int TickHeight = 2;
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 }  // namespace
 
 SeekBar::SeekBar(ControlNumber number, const PictureStore& pictures, const SeekBarBrushes& brushes,
@@ -58,27 +51,9 @@ void SeekBar::ValueChanged() {
     QAccessible::updateAccessibility(&event);
 }
 
-QRect SeekBar::ChannelRect() const {
-    return QRect(GrooveLeft + 1, ChannelTop, width() - 2 * (GrooveLeft + 1), ChannelHeight);
-}
+SeekBarGeometry SeekBar::Geometry() const { return SeekBarGeometry(width(), minimum_, maximum_); }
 
-QRect SeekBar::ThumbRect() const {
-    const int travel = width() - 2 * GrooveLeft - ThumbWidth;
-    const int span = maximum_ - minimum_;
-    const int offset =
-        span > 0 ? static_cast<int>(static_cast<long long>(position_ - minimum_) * travel / span)
-                 : 0;
-    return QRect(GrooveLeft + offset, ThumbTop, ThumbWidth, ThumbHeight);
-}
-
-int SeekBar::ValueAt(int x) const {
-    const int travel = width() - 2 * GrooveLeft - ThumbWidth;
-    const int span = maximum_ - minimum_;
-    if (span <= 0 || travel <= 0) return minimum_;
-    const int offset = std::clamp(x - GrooveLeft - ThumbWidth / 2, 0, travel);
-    return minimum_ +
-           static_cast<int>((static_cast<long long>(offset) * span + travel / 2) / travel);
-}
+int SeekBar::ValueAt(int x) const { return Geometry().ValueAt(x); }
 
 void SeekBar::ChangeByUser(int value) {
     const int clamped = std::clamp(value, minimum_, std::max(minimum_, maximum_));
@@ -110,12 +85,10 @@ void SeekBar::paintEvent(QPaintEvent*) {
     } else {
         painter.fillRect(rect(), Qt::darkCyan);
     }
-    FillWith(painter, ChannelRect(), brushes_.channel);
-    const int firstTick = GrooveLeft + ThumbWidth / 2;
-    const int lastTick = width() - GrooveLeft - ThumbWidth + ThumbWidth / 2;
-    FillWith(painter, QRect(firstTick, TickTop, 1, TickHeight), brushes_.thumb);
-    FillWith(painter, QRect(lastTick, TickTop, 1, TickHeight), brushes_.thumb);
-    FillWith(painter, ThumbRect(), brushes_.thumb);
+    const SeekBarGeometry bar = Geometry();
+    FillWith(painter, ToQRect(bar.Channel()), brushes_.channel);
+    for (const Rect& tick : bar.Ticks()) FillWith(painter, ToQRect(tick), brushes_.thumb);
+    FillWith(painter, ToQRect(bar.Thumb(position_)), brushes_.thumb);
 }
 
 void SeekBar::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "platform/common/seek_bar_geometry.h"
 #include "platform/picture_store.h"
 #include "platform/qt/qt_event_sink.h"
 #include "platform/qt/qt_top_window.h"
@@ -35,8 +36,7 @@ class SeekBar : public QWidget {
     void wheelEvent(QWheelEvent*) override;
 
   private:
-    QRect ChannelRect() const;
-    QRect ThumbRect() const;
+    SeekBarGeometry Geometry() const;
     int ValueAt(int x) const;
     void ValueChanged();
     void FillWith(QPainter& painter, const QRect& rect, BrushId brush);

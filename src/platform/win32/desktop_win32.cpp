@@ -12,6 +12,8 @@ namespace {
 // The shell's command, sent to the taskbar, that minimizes every window.
 constexpr WPARAM MinimizeAllCommand = 419;
 
+constexpr int SkinDpi = 96;
+
 // The taskbar: the top-level window of class "Shell_traywnd" with an empty title.
 HWND Taskbar() { return FindWindowW(L"Shell_traywnd", L""); }
 
@@ -22,12 +24,11 @@ class Win32Desktop final : public Desktop {
         return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
 
-    int LogicalDpiY() override {
-        HDC screen = GetDC(nullptr);
-        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-        if (screen) ReleaseDC(nullptr, screen);
-        return dpi > 0 ? dpi : 96;
-    }
+    // The DPI the windows are drawn at, which the display fonts must follow: the skin's own
+    // 96, since the windows keep the skin's size at any scaling of the screen. The screen's
+    // DPI (144 at 150 %, 192 at 200 %, reported to the program as it is DPI aware) would make
+    // the panel's texts too large for it.
+    int LogicalDpiY() override { return SkinDpi; }
 
     void OpenUrl(const std::string& url) override {
         ShellExecuteW(nullptr, L"open", win32::Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -1,67 +1,56 @@
 #include "platform/win32/seek_bar_drawing.h"
 
-#include <algorithm>
-#include <array>
+#include <optional>
 
+#include "platform/common/seek_bar_geometry.h"
 #include "platform/win32/native_objects.h"
 
 namespace platform::win32 {
 
 namespace {
 
-constexpr int TickLength = 2;
-
 HBRUSH BrushHandle(const PictureStore& pictures, BrushId brush) {
     const auto* native = static_cast<const NativeBrush*>(pictures.NativeBrushImage(brush));
     return native ? native->brush : nullptr;
 }
 
-void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
+RECT Native(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// A brush's pattern starts at the rectangle's corner unless an origin is given, as the Linux
+// build paints it.
+void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush, std::optional<POINT> origin = {}) {
     if (!brush) return;
+    const POINT at = origin.value_or(POINT{rect.left, rect.top});
+    POINT before{};
+    SetBrushOrgEx(dc, at.x, at.y, &before);
     HGDIOBJ old = SelectObject(dc, brush);
     FillRect(dc, &rect, brush);
     SelectObject(dc, old);
+    SetBrushOrgEx(dc, before.x, before.y, nullptr);
 }
 
-// One-pixel marks below the thumb, under its centre at either end of its travel.
-std::array<RECT, 2> EndTicks(HWND bar) {
-    RECT channel{}, thumb{}, client{};
-    SendMessageW(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    SendMessageW(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+SeekBarGeometry GeometryOf(HWND bar) {
+    RECT client{};
     GetClientRect(bar, &client);
-    const int half = (thumb.right - thumb.left) / 2;
-    const int top = std::min<int>(thumb.bottom + 1, client.bottom - TickLength);
-    const int first = channel.left + half;
-    const int last = channel.right - 1 - half;
-    return {RECT{first, top, first + 1, top + TickLength},
-            RECT{last, top, last + 1, top + TickLength}};
+    return SeekBarGeometry(client.right - client.left,
+                           static_cast<int>(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0)),
+                           static_cast<int>(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0)));
 }
 
 }  // namespace
 
 bool DrawSeekBarPart(const NMCUSTOMDRAW& draw, HWND bar, const SeekBarBrushes& brushes,
                      const PictureStore& pictures, LRESULT& result) {
-    if (draw.dwDrawStage == CDDS_PREPAINT) {
-        result = CDRF_NOTIFYITEMDRAW;
-        return true;
-    }
-    if (draw.dwDrawStage != CDDS_ITEMPREPAINT) return false;
-    switch (draw.dwItemSpec) {
-        case TBCD_THUMB:
-            FillWithBrush(draw.hdc, draw.rc, BrushHandle(pictures, brushes.thumb));
-            break;
-        case TBCD_CHANNEL:
-            FillWithBrush(draw.hdc, draw.rc, BrushHandle(pictures, brushes.channel));
-            break;
-        case TBCD_TICS:
-            // The rectangle given for the tick marks is not theirs (empty, or the whole
-            // control): the two marks at the ends of the range are placed here.
-            for (const RECT& tick : EndTicks(bar))
-                FillWithBrush(draw.hdc, tick, BrushHandle(pictures, brushes.thumb));
-            break;
-        default:
-            return false;
-    }
+    if (draw.dwDrawStage != CDDS_PREPAINT) return false;
+    RECT client{};
+    GetClientRect(bar, &client);
+    FillWithBrush(draw.hdc, client, BrushHandle(pictures, brushes.back), POINT{0, 0});
+    const SeekBarGeometry geometry = GeometryOf(bar);
+    const HBRUSH thumb = BrushHandle(pictures, brushes.thumb);
+    FillWithBrush(draw.hdc, Native(geometry.Channel()), BrushHandle(pictures, brushes.channel));
+    for (const Rect& tick : geometry.Ticks()) FillWithBrush(draw.hdc, Native(tick), thumb);
+    const int position = static_cast<int>(SendMessageW(bar, TBM_GETPOS, 0, 0));
+    FillWithBrush(draw.hdc, Native(geometry.Thumb(position)), thumb);
     result = CDRF_SKIPDEFAULT;
     return true;
 }
@@ -74,5 +63,7 @@ bool SeekBarBackground(HDC dc, const SeekBarBrushes& brushes, const PictureStore
     result = reinterpret_cast<LRESULT>(back);
     return true;
 }
+
+int SeekBarValueAt(HWND bar, int x) { return GeometryOf(bar).ValueAt(x); }
 
 }  // namespace platform::win32

@@ -55,6 +55,8 @@ struct Control {
     bool pressed = false;
     bool dragged = false;
     POINT pressPoint{};
+    // The seek bar: the left button went down on it and has not come up.
+    bool dragging = false;
     std::unique_ptr<win32::VideoSurface> video;
     // The seek bar's brushes.
     SeekBarBrushes brushes;
@@ -93,6 +95,13 @@ class Win32WindowLayer final : public WindowLayer {
         wc.lpfnWndProc = &Win32WindowLayer::WindowProc;
         wc.hInstance = instance;
         wc.lpszClassName = entry.className.c_str();
+        // The program's icon (resource 1), for the taskbar button and the task switcher.
+        wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         // A borderless pop-up; the transport window has a taskbar button, the tool window none.
         const DWORD exStyle = style == WindowStyle::Tool ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
@@ -526,8 +535,33 @@ class Win32WindowLayer final : public WindowLayer {
         if (!c) return win32::PassOn(hwnd, message, wparam, lparam);
         const WindowNumber owner = c->owner;
         switch (message) {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                // A press goes to the second under the pointer and drags the thumb from
+                // there, as on every player (the system's track bar would page instead).
+                SetFocus(hwnd);
+                SetCapture(hwnd);
+                c->dragging = true;
+                MoveSeekBarByHand(*c, GET_X_LPARAM(lparam), true);
+                return 0;
+            case WM_LBUTTONUP:
+                if (c->dragging) ::ReleaseCapture();
+                c->dragging = false;
+                return 0;
+            case WM_CAPTURECHANGED:
+                c->dragging = false;
+                break;
             case WM_MOUSEMOVE:
                 layer->Queue(win32::InputEventOf(owner, message, wparam));
+                if (c->dragging && (wparam & MK_LBUTTON)) {
+                    MoveSeekBarByHand(*c, GET_X_LPARAM(lparam), false);
+                    return 0;
+                }
+                break;
+            case WM_PAINT:
+                // The system's track bar invalidates only its own thumb's rectangle; ours is
+                // wider: the whole bar is painted every time.
+                InvalidateRect(hwnd, nullptr, FALSE);
                 break;
             case WM_MOUSEWHEEL:
                 layer->Queue(win32::InputEventOf(owner, message, wparam));
@@ -542,6 +576,17 @@ class Win32WindowLayer final : public WindowLayer {
                 break;
         }
         return win32::PassOn(hwnd, message, wparam, lparam);
+    }
+
+    // The value under x, reported to the owner as the track bar reports a drag of its thumb;
+    // a move that changes nothing reports nothing, a press always does.
+    static void MoveSeekBarByHand(Control& c, int x, bool press) {
+        const int value = win32::SeekBarValueAt(c.hwnd, x);
+        const int before = static_cast<int>(SendMessageW(c.hwnd, TBM_GETPOS, 0, 0));
+        if (value == before && !press) return;
+        if (value != before) SendMessageW(c.hwnd, TBM_SETPOS, TRUE, value);
+        SendMessageW(GetParent(c.hwnd), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, value),
+                     reinterpret_cast<LPARAM>(c.hwnd));
     }
 
     static void CALLBACK TimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
