@@ -192,7 +192,7 @@ class Player:
     def __exit__(self, *exc):
         if self.running():
             self.kill()
-            self.proc.wait(5)
+            self.proc.wait(30)  # a loaded machine may take seconds to reap it
         self.log.close()
 
 
