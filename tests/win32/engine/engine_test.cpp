@@ -172,6 +172,27 @@ TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, ::testing::ValuesIn(Formats), FormatName);
 
+// A duration that is not a whole number of frames: the length is the nearest whole count.
+struct Duration {
+    const char* file;
+    int frames;
+};
+
+void PrintTo(const Duration& duration, std::ostream* out) { *out << duration.file; }
+
+class LengthTest : public Engine, public ::testing::WithParamInterface<Duration> {};
+
+TEST_P(LengthTest, IsTheRoundedFrameCount) {
+    LoadQuiet(GetParam().file);
+    EXPECT_EQ(engine->FrameRate(), 25);
+    EXPECT_EQ(engine->Length(), GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, LengthTest,
+                         ::testing::Values(Duration{"quarter.wav", 50},
+                                           Duration{"three-quarters.wav", 51}),
+                         [](const auto& info) { return std::to_string(info.param.frames); });
+
 class PlayThroughTest : public Engine, public ::testing::WithParamInterface<Format> {};
 
 TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
