@@ -201,22 +201,30 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
     const auto start = Clock::now();
     engine->Play(&host);
     int ends = 0, highest = 0, previous = 0, backwards = 0;
+    auto lastLook = start, endSeen = start;
     while (ends == 0 && Clock::now() < start + milliseconds(6000)) {
+        const auto now = Clock::now();
         const int status = engine->Position();
         ends += engine->TakeEndOfStream();
-        if (ends) break;
+        if (ends) {
+            endSeen = now;
+            break;
+        }
         if (status < previous) ++backwards;
-        previous = status, highest = std::max(highest, status);
+        previous = status, highest = std::max(highest, status), lastLook = now;
         HostWindow::Pump();
         std::this_thread::sleep_for(milliseconds(5));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The frames that played while this thread was not looking (a busy machine) no look saw.
+    const int unseen = static_cast<int>(std::chrono::duration<double>(endSeen - lastLook).count() *
+                                        engine->FrameRate());
     ASSERT_EQ(ends, 1) << "no end within the time";
     EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
     EXPECT_TRUE(StoppedAtStart());            // the end stops the medium
     EXPECT_EQ(backwards, 0);
-    // The player stops a medium when the position reads Length - 2 (or at the end).
-    EXPECT_GE(highest, length - GetParam().endSlack);
+    // The player stops a medium when its position reads Length - 2 (or at the end).
+    EXPECT_GE(highest, length - GetParam().endSlack - unseen);
     EXPECT_LE(highest, length);
     EXPECT_GT(seconds, 2.0 * 0.8);  // real time
 
