@@ -67,7 +67,7 @@ class Desktop:
                                        check=False).find("window id") >= 0, "openbox")
 
     @staticmethod
-    def wait_for(condition, what, timeout=10.0):
+    def wait_for(condition, what, timeout=30.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if condition():

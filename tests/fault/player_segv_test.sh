@@ -61,7 +61,11 @@ player_pid=$!
 pids+=($player_pid)
 
 wait_for 20 xdotool search --onlyvisible --pid "$player_pid" || fail "no player window"
-sleep 1  # past the transport window's fade-in
+window=$(xdotool search --onlyvisible --pid "$player_pid" | head -n 1)
+faded_in() {  # the fade-in ends at full opacity, or the toolkit drops the property
+    xprop -id "$window" _NET_WM_WINDOW_OPACITY | grep -Eq 'not found|= 4294967295$'
+}
+wait_for 20 faded_in || fail "the transport window did not fade in"
 alive "$player_pid" || fail "the player ended by itself"
 kill -SEGV "$player_pid"
 

@@ -17,8 +17,16 @@ BINARY = os.environ.get("MINNOW_BINARY", os.path.join(os.path.dirname(__file__),
 SCREEN = (1280, 1024)
 
 
-def wait_until(predicate, timeout=10.0, step=0.05, what="condition"):
-    deadline = time.monotonic() + timeout
+# No wait for a state gives up sooner: a busy or a two-core machine may be many times slower
+# than a quiet one, and a generous limit costs time only when a test fails anyway.
+LEAST_PATIENCE = 30.0
+
+
+def wait_until(predicate, timeout=10.0, step=0.05, what="condition", exact=False):
+    """Polls until the predicate returns something true and returns that. The limit is at
+    least LEAST_PATIENCE seconds, unless exact: a caller that waits on purpose for a while
+    and expects nothing to happen."""
+    deadline = time.monotonic() + (timeout if exact else max(timeout, LEAST_PATIENCE))
     while time.monotonic() < deadline:
         value = predicate()
         if value:
@@ -56,7 +64,10 @@ class Desktop:
         if self.window_manager:
             self.procs.append(subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(0.5)
+            # Managing windows once it names itself on the root window.
+            wait_until(lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
+                text=True).stdout, what="openbox")
         return self
 
     def __exit__(self, *exc):
@@ -199,8 +210,15 @@ class Player:
 def wait_transport(desktop, timeout=15.0):
     """The transport window, once mapped and faded in."""
     window = desktop.wait_window("Minnow Player", timeout)
-    time.sleep(0.7)  # the fade-in
+    wait_until(lambda: faded_in(desktop, window), timeout, what="the fade-in")
     return window
+
+
+def faded_in(desktop, window):
+    """The window is fully opaque: the fade-in ends with the opacity at its full value (or
+    the toolkit drops the property)."""
+    opacity = desktop.xprop(window, "_NET_WM_WINDOW_OPACITY")
+    return "not found" in opacity or opacity.strip().endswith("= 4294967295")
 
 
 def make_media(folder, name, kind="video", seconds=3, size="320x240", rate=25):

@@ -37,7 +37,7 @@ def open_file(d, transport, path):
     d.click(x + OPEN[0] + 10, y + OPEN[1] + 10)
     dialog = d.wait_window("Open", 30)
     d.xdotool("windowactivate", "--sync", dialog, check=False)
-    time.sleep(0.3)
+    wait_until(lambda: d.active_window() == dialog, 30, what="the dialog active")
     d.type("Z:" + path.replace("/", "\\"))
     d.key("Return")
     wait_until(lambda: not d.find_windows("Open"), 30, what="the dialog to close")
