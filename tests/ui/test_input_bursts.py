@@ -6,8 +6,8 @@ import unittest
 
 import bursts
 from harness import Desktop, Player, make_media, wait_transport, wait_until
-from test_input import METER, crop, meter_shows, settled
-from test_playback import differs, open_file, skin
+from test_input import METER, crop, meter_shows, open_and_settle
+from test_playback import differs, skin
 
 PLAY = (241, 15, 304, 46)
 VOLUME_UP = (11, 22)
@@ -47,9 +47,7 @@ class InputBurstTest(unittest.TestCase):
             tone = make_media(d.tmp, "tone.wav", kind="audio", seconds=600)
             with Player(d) as p:
                 transport = wait_transport(d)
-                open_file(d, transport, tone)
-                wait_until(lambda: d.active_window() == transport, 10, what="the transport window active")
-                settled(d, transport)
+                open_and_settle(d, transport, tone)
                 origin = d.geometry(transport)[:2]
                 up, down, background = (at(origin, k) for k in (VOLUME_UP, VOLUME_DOWN, BACKGROUND))
                 # From 100 down to 12, where every step of 4 shows on the meter (picture 38).

@@ -2,7 +2,7 @@
 shows at the top of the video window, the blue rest below it."""
 import unittest
 
-from test_video_playback import make_media, open_file, video_window
+from test_video_playback import make_media, open_video
 from wine_harness import WineDesktop, WinePlayer, wait_transport, wait_until, window_shot
 
 
@@ -29,9 +29,7 @@ class VideoPictureTest(unittest.TestCase):
     def test_the_top_of_the_clip_is_at_the_top_of_the_window(self):
         with WineDesktop() as d, WinePlayer(d) as player:
             clip = banded_clip(d.tmp)
-            transport = wait_transport(d)
-            open_file(d, transport, clip)
-            video = wait_until(lambda: video_window(d), 30, what="the video window")
+            video = open_video(d, wait_transport(d), clip)
 
             def both_colours():
                 red, blue = colour_rows(window_shot(d, video))
