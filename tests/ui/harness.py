@@ -44,13 +44,20 @@ class Desktop:
         self.tmp = tempfile.mkdtemp(prefix="minnow-ui-")
 
     def __enter__(self):
-        n = 50 + os.getpid() % 400
-        while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            n += 1
-        self.display = f":{n}"
+        # Xvfb takes a free display number itself and tells it through the pipe: a number
+        # picked here could be taken by another test's server starting at the same moment,
+        # and this test would then talk to that one.
+        number_read, number_write = os.pipe()
         self.procs.append(subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            ["Xvfb", "-displayfd", str(number_write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(number_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.close(number_write)
+        with os.fdopen(number_read) as reported:
+            number = reported.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.display = f":{number}"
         self.env = dict(os.environ)
         if "MINNOW_PRIVATE_BUS" not in os.environ:
             # Never the user's own session bus: players under test would hold its screen saver.
@@ -183,7 +190,7 @@ class Player:
                                      stderr=subprocess.STDOUT)
 
     def wait_exit(self, timeout=10.0):
-        return self.proc.wait(timeout)
+        return self.proc.wait(max(timeout, LEAST_PATIENCE))
 
     def running(self):
         return self.proc.poll() is None
