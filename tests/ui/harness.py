@@ -35,6 +35,14 @@ def wait_until(predicate, timeout=10.0, step=0.05, what="condition", exact=False
     raise AssertionError(f"timed out waiting for {what}")
 
 
+def display_taken(n):
+    """Whether an X server holds display n, or its socket file was left behind."""
+    if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        return True
+    with open("/proc/net/unix") as sockets:
+        return f"@/tmp/.X11-unix/X{n}" in sockets.read()
+
+
 class Desktop:
     """An X server with a window manager, torn down on exit."""
 
@@ -44,20 +52,7 @@ class Desktop:
         self.tmp = tempfile.mkdtemp(prefix="minnow-ui-")
 
     def __enter__(self):
-        # Xvfb takes a free display number itself and tells it through the pipe: a number
-        # picked here could be taken by another test's server starting at the same moment,
-        # and this test would then talk to that one.
-        number_read, number_write = os.pipe()
-        self.procs.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp"],
-            pass_fds=(number_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        os.close(number_write)
-        with os.fdopen(number_read) as reported:
-            number = reported.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        self.display = f":{number}"
+        self.display = self.start_xvfb()
         self.env = dict(os.environ)
         if "MINNOW_PRIVATE_BUS" not in os.environ:
             # Never the user's own session bus: players under test would hold its screen saver.
@@ -66,8 +61,6 @@ class Desktop:
                         XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
         for d in ("home", "run", "config"):
             os.makedirs(os.path.join(self.tmp, d), mode=0o700)
-        wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
-                   what="Xvfb")
         if self.window_manager:
             self.procs.append(subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -76,6 +69,31 @@ class Desktop:
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
                 text=True).stdout, what="openbox")
         return self
+
+    def start_xvfb(self):
+        """Starts Xvfb on a display that no server holds and returns its name. A display
+        whose socket file was left behind, or that a server holds only by its abstract
+        socket, would let this test's clients reach another server; a number another test
+        takes at the same moment makes this Xvfb end, and the next number is tried."""
+        n = 1000 + os.getpid() % 20000
+        for _ in range(50):
+            while display_taken(n):
+                n += 1
+            xvfb = subprocess.Popen(
+                ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(os.environ, DISPLAY=f":{n}")
+
+            def answers():
+                if xvfb.poll() is not None:
+                    return "ended"
+                ok = subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0
+                return "ready" if ok else None
+            if wait_until(answers, what="Xvfb") == "ready":
+                self.procs.append(xvfb)
+                return f":{n}"
+            n += 1
+        raise AssertionError("no free display for Xvfb")
 
     def __exit__(self, *exc):
         # Asked to end first: Xvfb removes its lock file and socket only then.
