@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from harness import display_taken  # noqa: E402
+
 PROBE, PROBE_SOURCE = sys.argv[1], sys.argv[2]
 
 DIVIDE = ("C0000094", "Attempted division by zero")
@@ -46,16 +49,22 @@ class Desktop:
     """Xvfb with openbox on a display of its own."""
 
     def __init__(self):
-        # Xvfb picks a free display number itself and reports it through the pipe.
-        number_read, number_write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=(number_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(number_write)
-        with os.fdopen(number_read) as reported:
-            number = reported.readline().strip()
-        if not number:
+        # A display no server holds (see the UI harness): Xvfb's own choice can take a number
+        # whose socket another server still answers on.
+        number = 1000 + os.getpid() % 20000
+        for _ in range(50):
+            while display_taken(number):
+                number += 1
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            probe_env = dict(os.environ, DISPLAY=f":{number}")
+            self.wait_for(lambda: self.xvfb.poll() is not None or subprocess.run(
+                ["xdpyinfo"], env=probe_env, capture_output=True).returncode == 0, "Xvfb")
+            if self.xvfb.poll() is None:
+                break
+            number += 1
+        else:
             raise SystemExit("Xvfb did not start")
         self.runtime = tempfile.mkdtemp(prefix="minnow-fault-")
         os.chmod(self.runtime, 0o700)
