@@ -56,7 +56,8 @@ class Desktop:
             while display_taken(number):
                 number += 1
             self.xvfb = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 "-noreset"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             probe_env = dict(os.environ, DISPLAY=f":{number}")
             self.wait_for(lambda: self.xvfb.poll() is not None or subprocess.run(

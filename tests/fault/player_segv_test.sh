@@ -47,7 +47,7 @@ taken() {
 n=$((1000 + $$ % 20000))
 for _ in $(seq 50); do
     while taken "$n"; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     wait_for 30 sh -c "! kill -0 $xvfb 2>/dev/null || DISPLAY=:$n xdpyinfo" || fail "Xvfb did not start"
     kill -0 "$xvfb" 2>/dev/null && break

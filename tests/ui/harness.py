@@ -71,7 +71,9 @@ class Desktop:
         return self
 
     def start_xvfb(self):
-        """Starts Xvfb on a display that no server holds and returns its name. A display
+        """Starts Xvfb on a display that no server holds and returns its name. Without
+        -noreset the server resets when its last client leaves (xdpyinfo, a moment later),
+        and a client connecting then (openbox) is turned away. A display
         whose socket file was left behind, or that a server holds only by its abstract
         socket, would let this test's clients reach another server; a number another test
         takes at the same moment makes this Xvfb end, and the next number is tried."""
@@ -80,7 +82,8 @@ class Desktop:
             while display_taken(n):
                 n += 1
             xvfb = subprocess.Popen(
-                ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+                 "-noreset"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             env = dict(os.environ, DISPLAY=f":{n}")
 
