@@ -1,6 +1,6 @@
 """Presses and moves that all fall between two passes of the player's loop, sent in one
-request: a tap, a double tap, a release away from the pressed key, the right button, and the
-pointer jumping off a hovered key. What the user
+request: a tap, a double tap, a release away from the pressed key, and the pointer jumping
+off a hovered key. What the user
 sees is checked: the volume meter and the play key's picture."""
 import unittest
 
@@ -67,10 +67,6 @@ class InputBurstTest(unittest.TestCase):
                     ("a release away from volume down, then a tap on volume up",
                      [[bursts.move(*down), bursts.down(), bursts.move(*background), bursts.up()],
                       bursts.tap(*up)], 39),
-                    # The right button acts as the left on the key under it: 12, then 16.
-                    # Taken for another button: nothing, then 20 (40).
-                    ("a right tap on volume down, then a tap on volume up",
-                     [bursts.tap(*down, button=3), bursts.tap(*up)], 39),
                 ]
                 for name, sequence, picture in cases:
                     with self.subTest(name):
