@@ -64,11 +64,29 @@ class Desktop:
         if self.window_manager:
             self.procs.append(subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            # Managing windows once it names itself on the root window.
-            wait_until(lambda: "window id" in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True,
-                text=True).stdout, what="openbox")
+            wait_until(self.managing, what="openbox managing windows")
         return self
+
+    def managing(self):
+        """Whether the window manager manages a window mapped now: openbox names itself on
+        the root window before it takes windows on, and a window mapped in between stays
+        unmapped."""
+        from Xlib import X, display  # python3-xlib
+        connection = display.Display(self.display)
+        try:
+            screen = connection.screen()
+            probe = screen.root.create_window(0, 0, 10, 10, 0, screen.root_depth)
+            probe.map()
+            wm_state = connection.intern_atom("WM_STATE")
+            deadline = time.monotonic() + 2
+            while time.monotonic() < deadline:
+                connection.sync()
+                if probe.get_full_property(wm_state, X.AnyPropertyType):
+                    return True
+                time.sleep(0.02)
+            return False
+        finally:
+            connection.close()
 
     def start_xvfb(self):
         """Starts Xvfb on a display that no server holds and returns its name. Without
