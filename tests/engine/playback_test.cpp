@@ -21,22 +21,30 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
 
     int ends = 0, highest = 0, previous = 0, backwards = 0;
     Clock::time_point limit = start + milliseconds(6000);
+    Clock::time_point lastLook = start, endSeen = start;
     while (ends == 0 && Clock::now() < limit) {
+        Clock::time_point now = Clock::now();
         int status = engine->Position();
         ends += engine->TakeEndOfStream();
-        if (ends) break;
+        if (ends) {
+            endSeen = now;
+            break;
+        }
         if (status < previous) ++backwards;
-        previous = status, highest = std::max(highest, status);
+        previous = status, highest = std::max(highest, status), lastLook = now;
         std::this_thread::sleep_for(milliseconds(5));
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The frames that played while this thread was not looking (a busy machine) no look saw.
+    int unseen = static_cast<int>(std::chrono::duration<double>(endSeen - lastLook).count() *
+                                  engine->FrameRate());
 
     ASSERT_EQ(ends, 1) << "no end within the time";
     EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
     EXPECT_TRUE(StoppedAtStart());            // the end stops the medium
     EXPECT_EQ(backwards, 0);
     // The player stops a medium when its position reads Length - 2.
-    EXPECT_GE(highest, length - 2);
+    EXPECT_GE(highest, length - 2 - unseen);
     EXPECT_LE(highest, length);
     // Real time, also where the sound goes to a stand-in sink.
     EXPECT_GT(seconds, SecondsOf(medium) * 0.8);

@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from harness import display_taken  # noqa: E402
+
 PROBE, PROBE_SOURCE = sys.argv[1], sys.argv[2]
 
 DIVIDE = ("C0000094", "Attempted division by zero")
@@ -25,6 +28,13 @@ ACCESS = ("C0000005",
 OVERFLOW = ("C00000FD", "Stack overflow.Can occur during errant recursion, or when a function "
             "creates a particularly large array on the stack.")
 ABORT = ("40000015", "UNKNOWN Error")
+ILLEGAL = ("C000001D", "Try to execute an invalid instruction -such as MMX opcodes on a non MMX "
+           "system")
+BREAKPOINT = ("80000003", "BREAKPOINT A breakpoint was encountered.")
+# What the probe's "registers" mode loads before its undefined instruction; the code segment
+# of a 64-bit Linux program.
+KNOWN_REGISTERS = {"EAX": "A1A1A1A1", "EBX": "B2B2B2B2", "ECX": "C3C3C3C3", "EDX": "D4D4D4D4",
+                   "ESI": "5E5E5E5E", "EDI": "D1D1D1D1", "SegCS": "33"}
 
 
 def marker_line(name):
@@ -39,16 +49,23 @@ class Desktop:
     """Xvfb with openbox on a display of its own."""
 
     def __init__(self):
-        # Xvfb picks a free display number itself and reports it through the pipe.
-        number_read, number_write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number_write), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=(number_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(number_write)
-        with os.fdopen(number_read) as reported:
-            number = reported.readline().strip()
-        if not number:
+        # A display no server holds (see the UI harness): Xvfb's own choice can take a number
+        # whose socket another server still answers on.
+        number = 1000 + os.getpid() % 20000
+        for _ in range(50):
+            while display_taken(number):
+                number += 1
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            probe_env = dict(os.environ, DISPLAY=f":{number}")
+            self.wait_for(lambda: self.xvfb.poll() is not None or subprocess.run(
+                ["xdpyinfo"], env=probe_env, capture_output=True).returncode == 0, "Xvfb")
+            if self.xvfb.poll() is None:
+                break
+            number += 1
+        else:
             raise SystemExit("Xvfb did not start")
         self.runtime = tempfile.mkdtemp(prefix="minnow-fault-")
         os.chmod(self.runtime, 0o700)
@@ -60,7 +77,7 @@ class Desktop:
                                        check=False).find("window id") >= 0, "openbox")
 
     @staticmethod
-    def wait_for(condition, what, timeout=10.0):
+    def wait_for(condition, what, timeout=30.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if condition():
@@ -154,6 +171,21 @@ def check_report(report, code, description, line, module):
     labels = ["EIP", "EAX", "EBX", "ECX", "EDX", "EBP", "ESI", "EDI", "SegCS", "FFlags"]
     for label, text in zip(labels, lines[6:]):
         assert re.fullmatch(rf"Register  {label}\t=\t0x(0|[1-9A-F][0-9A-F]*)", text), repr(text)
+
+
+def registers_of(report):
+    return dict(re.fullmatch(r"Register  (\w+)\t=\t0x([0-9A-F]+)", line).groups()
+                for line in report.split("\r\n")[6:])
+
+
+def copied_report(desktop, window):
+    """The report as the user copies it out of the dialog's box with the keyboard."""
+    desktop.xdotool("windowactivate", "--sync", window)
+    desktop.xdotool("mousemove", "--window", window, "200", "120", "click", "1")
+    desktop.xdotool("key", "--clearmodifiers", "ctrl+a", "ctrl+c")
+    desktop.wait_for(lambda: selection(desktop, "clipboard").startswith("Error: 0x"),
+                     "the report on the clipboard")
+    return selection(desktop, "clipboard").replace("\n", "\r\n")
 
 
 def check_dialog(desktop, probe):
@@ -325,6 +357,25 @@ def case_heap_check(desktop):
     assert probe.exit_code() == 0
 
 
+def case_fault_kinds_and_registers_as_the_dialog_shows_them(desktop):
+    """What the user reads in the dialog for each kind of fault a program can meet here:
+    the code, its description, the line, and the registers as they were at the fault."""
+    kinds = [("divide", DIVIDE, "divide"), ("null", ACCESS, "null"),
+             ("overflow", OVERFLOW, None), ("abort", ABORT, "abort"),
+             ("registers", ILLEGAL, "registers"), ("breakpoint", BREAKPOINT, None)]
+    for mode, fault, marker in kinds:
+        probe = Probe(desktop, mode)
+        window = probe.dialog()
+        shown = copied_report(desktop, window)
+        check_report(shown, *fault, marker_line(marker) if marker else None, "fault_probe.cpp")
+        assert shown == probe.report(), (mode, shown)
+        if mode == "registers":
+            registers = registers_of(shown)
+            assert {k: registers[k] for k in KNOWN_REGISTERS} == KNOWN_REGISTERS, registers
+        probe.process.send_signal(signal.SIGTERM)
+        assert probe.exit_code() == 0, mode
+
+
 def case_uncaught_exception_on_other_thread(desktop):
     probe = Probe(desktop, "uncaught")
     window = check_dialog(desktop, probe)
@@ -433,12 +484,8 @@ def case_dialog_content(desktop):
     assert len(equals) == 1 and len(values) == 1, runs
     assert abs(line[1] - module[1]) <= 1 and abs(line[1] - min(equals)) <= 1, runs
     # The report, copied out of the box with the keyboard.
-    desktop.xdotool("mousemove", "--window", window, "200", "120", "click", "1")
-    desktop.xdotool("key", "--clearmodifiers", "ctrl+a", "ctrl+c")
-    desktop.wait_for(lambda: selection(desktop, "clipboard").startswith("Error: 0x"),
-                     "the report on the clipboard")
-    copied = selection(desktop, "clipboard")
-    assert copied == report.replace("\r\n", "\n"), repr(copied)
+    copied = copied_report(desktop, window)
+    assert copied == report, repr(copied)
     # The message, selected with the mouse.
     desktop.xdotool("mousemove", "--window", window, "60", "20")
     time.sleep(0.1)
@@ -460,7 +507,7 @@ CASES = [case_divide_end, case_divide_close_box, case_null_end, case_stack_overf
          case_sent_segv, case_sent_segv_event_loop_stuck, case_close_other_window,
          case_close_window_a_modal_box_blocks, case_fault_on_streaming_thread,
          case_stack_overflow_on_other_thread, case_abort, case_heap_check,
-         case_uncaught_exception_on_other_thread,
+         case_uncaught_exception_on_other_thread, case_fault_kinds_and_registers_as_the_dialog_shows_them,
          case_quit_requests, case_quit_request_while_the_dialog_is_up, case_dialog_content]
 
 

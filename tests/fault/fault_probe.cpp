@@ -19,6 +19,11 @@
 //   fault_probe abort         calls abort()
 //   fault_probe uncaught      lets a std::bad_alloc leave a second thread's start routine
 //   fault_probe heap-check    frees a block twice, which the C library's heap check aborts
+//   fault_probe registers     loads known values into the general registers, then runs an
+//                             undefined instruction: EAX A1A1A1A1, EBX B2B2B2B2, ECX C3C3C3C3,
+//                             EDX D4D4D4D4, ESI 5E5E5E5E, EDI D1D1D1D1 (zero-extended on
+//                             x86-64)
+//   fault_probe breakpoint    runs a breakpoint instruction
 //
 // Every mode that waits runs the toolkit's events as the player's main loop does; a quit
 // request (SIGTERM, SIGINT, SIGHUP) ends the probe through the player's own way out.
@@ -76,6 +81,25 @@ NO_SANITIZE void FreeTwice() {
     std::free(block);
     std::free(block);  // fault-line: heap-check
     sink = 0;          // not a tail call: this frame stays on the stack
+}
+
+NO_SANITIZE void FaultWithKnownRegisters() {
+    asm volatile(  // fault-line: registers
+        "movl $0xA1A1A1A1, %%eax\n\t"
+        "movl $0xB2B2B2B2, %%ebx\n\t"
+        "movl $0xC3C3C3C3, %%ecx\n\t"
+        "movl $0xD4D4D4D4, %%edx\n\t"
+        "movl $0x5E5E5E5E, %%esi\n\t"
+        "movl $0xD1D1D1D1, %%edi\n\t"
+        "ud2"
+        :
+        :
+        : "eax", "ebx", "ecx", "edx", "esi", "edi", "memory");
+}
+
+NO_SANITIZE void Breakpoint() {
+    asm volatile("int3");  // fault-line: breakpoint
+    sink = 0;
 }
 
 // A surface that faults on the streaming thread that hands it the first picture.
@@ -159,6 +183,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "idle-stuck") == 0) WaitForSignal(fakeWindows, *kernel);
     if (std::strcmp(mode, "abort") == 0) Abort();
     if (std::strcmp(mode, "heap-check") == 0) FreeTwice();
+    if (std::strcmp(mode, "registers") == 0) FaultWithKnownRegisters();
+    if (std::strcmp(mode, "breakpoint") == 0) Breakpoint();
     if (stream) {
         static FaultingSurface surface;
         ShowOtherWindow(layer, *kernel, platform::FullScreenState::On);

@@ -39,11 +39,22 @@ wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
     done
 }
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+# A display no server holds: no socket file, lock file or abstract socket of that number
+# (Xvfb's own choice can take a number whose socket another server still answers on).
+taken() {
+    [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
+n=$((1000 + $$ % 20000))
+for _ in $(seq 50); do
+    while taken "$n"; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb=$!
+    wait_for 30 sh -c "! kill -0 $xvfb 2>/dev/null || DISPLAY=:$n xdpyinfo" || fail "Xvfb did not start"
+    kill -0 "$xvfb" 2>/dev/null && break
+    n=$((n + 1))
+done
+pids+=($xvfb)
+export DISPLAY=":$n"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
 
@@ -61,7 +72,11 @@ player_pid=$!
 pids+=($player_pid)
 
 wait_for 20 xdotool search --onlyvisible --pid "$player_pid" || fail "no player window"
-sleep 1  # past the transport window's fade-in
+window=$(xdotool search --onlyvisible --pid "$player_pid" | head -n 1)
+faded_in() {  # the fade-in ends at full opacity, or the toolkit drops the property
+    xprop -id "$window" _NET_WM_WINDOW_OPACITY | grep -Eq 'not found|= 4294967295$'
+}
+wait_for 20 faded_in || fail "the transport window did not fade in"
 alive "$player_pid" || fail "the player ended by itself"
 kill -SEGV "$player_pid"
 

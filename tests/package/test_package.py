@@ -94,6 +94,28 @@ class PackageTest(unittest.TestCase):
         with gzip.open(os.path.join(root, "usr/share/man/man1/minnow.1.gz"), "rt") as f:
             self.assertTrue(f.read().startswith(".TH MINNOW 1"))
 
+    def test_detached_debug_file_is_where_debuggers_look_by_build_id(self):
+        root = os.path.join(self.tmp, "debug-contents")
+        run("dpkg-deb", "-x", self.deb, root, check=True)
+
+        def build_id(path):
+            notes = run("readelf", "-n", path, check=True).stdout
+            ids = [line.split(":", 1)[1].strip() for line in notes.splitlines() if "Build ID:" in line]
+            self.assertEqual(len(ids), 1, notes)
+            return ids[0]
+
+        program = os.path.join(root, "usr/bin/minnow")
+        wanted = build_id(program)
+        debug = os.path.join(root, "usr/lib/debug/.build-id", wanted[:2], wanted[2:] + ".debug")
+        found = [os.path.relpath(os.path.join(folder, name), root)
+                 for folder, _, names in os.walk(os.path.join(root, "usr/lib/debug")) for name in names]
+        self.assertTrue(os.path.isfile(debug), f"no {os.path.relpath(debug, root)}; found {found}")
+        self.assertEqual(build_id(debug), wanted)
+        # The program itself is stripped; its line table is in the debug file.
+        sections = run("readelf", "-S", "-W", debug, check=True).stdout
+        self.assertIn(".debug_line", sections)
+        self.assertNotIn(".debug_line", run("readelf", "-S", "-W", program, check=True).stdout)
+
     def test_desktop_entry_and_service_start_the_program_for_the_desktop(self):
         entry = self.read(ENTRY)
         r = run("desktop-file-validate", os.path.join(self.extracted(), ENTRY))

@@ -17,14 +17,30 @@ BINARY = os.environ.get("MINNOW_BINARY", os.path.join(os.path.dirname(__file__),
 SCREEN = (1280, 1024)
 
 
-def wait_until(predicate, timeout=10.0, step=0.05, what="condition"):
-    deadline = time.monotonic() + timeout
+# No wait for a state gives up sooner: a busy or a two-core machine may be many times slower
+# than a quiet one, and a generous limit costs time only when a test fails anyway.
+LEAST_PATIENCE = 30.0
+
+
+def wait_until(predicate, timeout=10.0, step=0.05, what="condition", exact=False):
+    """Polls until the predicate returns something true and returns that. The limit is at
+    least LEAST_PATIENCE seconds, unless exact: a caller that waits on purpose for a while
+    and expects nothing to happen."""
+    deadline = time.monotonic() + (timeout if exact else max(timeout, LEAST_PATIENCE))
     while time.monotonic() < deadline:
         value = predicate()
         if value:
             return value
         time.sleep(step)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+def display_taken(n):
+    """Whether an X server holds display n, or its socket file was left behind."""
+    if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+        return True
+    with open("/proc/net/unix") as sockets:
+        return f"@/tmp/.X11-unix/X{n}" in sockets.read()
 
 
 class Desktop:
@@ -36,13 +52,7 @@ class Desktop:
         self.tmp = tempfile.mkdtemp(prefix="minnow-ui-")
 
     def __enter__(self):
-        n = 50 + os.getpid() % 400
-        while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            n += 1
-        self.display = f":{n}"
-        self.procs.append(subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.display = self.start_xvfb()
         self.env = dict(os.environ)
         if "MINNOW_PRIVATE_BUS" not in os.environ:
             # Never the user's own session bus: players under test would hold its screen saver.
@@ -51,13 +61,60 @@ class Desktop:
                         XDG_RUNTIME_DIR=os.path.join(self.tmp, "run"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
         for d in ("home", "run", "config"):
             os.makedirs(os.path.join(self.tmp, d), mode=0o700)
-        wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0,
-                   what="Xvfb")
         if self.window_manager:
             self.procs.append(subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(0.5)
+            wait_until(self.managing, what="openbox managing windows")
         return self
+
+    def managing(self):
+        """Whether the window manager manages a window mapped now: openbox names itself on
+        the root window before it takes windows on, and a window mapped in between stays
+        unmapped."""
+        from Xlib import X, display  # python3-xlib
+        connection = display.Display(self.display)
+        try:
+            screen = connection.screen()
+            probe = screen.root.create_window(0, 0, 10, 10, 0, screen.root_depth)
+            probe.map()
+            wm_state = connection.intern_atom("WM_STATE")
+            deadline = time.monotonic() + 2
+            while time.monotonic() < deadline:
+                connection.sync()
+                if probe.get_full_property(wm_state, X.AnyPropertyType):
+                    return True
+                time.sleep(0.02)
+            return False
+        finally:
+            connection.close()
+
+    def start_xvfb(self):
+        """Starts Xvfb on a display that no server holds and returns its name. Without
+        -noreset the server resets when its last client leaves (xdpyinfo, a moment later),
+        and a client connecting then (openbox) is turned away. A display
+        whose socket file was left behind, or that a server holds only by its abstract
+        socket, would let this test's clients reach another server; a number another test
+        takes at the same moment makes this Xvfb end, and the next number is tried."""
+        n = 1000 + os.getpid() % 20000
+        for _ in range(50):
+            while display_taken(n):
+                n += 1
+            xvfb = subprocess.Popen(
+                ["Xvfb", f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+                 "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env = dict(os.environ, DISPLAY=f":{n}")
+
+            def answers():
+                if xvfb.poll() is not None:
+                    return "ended"
+                ok = subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0
+                return "ready" if ok else None
+            if wait_until(answers, what="Xvfb") == "ready":
+                self.procs.append(xvfb)
+                return f":{n}"
+            n += 1
+        raise AssertionError("no free display for Xvfb")
 
     def __exit__(self, *exc):
         # Asked to end first: Xvfb removes its lock file and socket only then.
@@ -172,7 +229,7 @@ class Player:
                                      stderr=subprocess.STDOUT)
 
     def wait_exit(self, timeout=10.0):
-        return self.proc.wait(timeout)
+        return self.proc.wait(max(timeout, LEAST_PATIENCE))
 
     def running(self):
         return self.proc.poll() is None
@@ -192,15 +249,22 @@ class Player:
     def __exit__(self, *exc):
         if self.running():
             self.kill()
-            self.proc.wait(5)
+            self.proc.wait(30)  # a loaded machine may take seconds to reap it
         self.log.close()
 
 
 def wait_transport(desktop, timeout=15.0):
     """The transport window, once mapped and faded in."""
     window = desktop.wait_window("Minnow Player", timeout)
-    time.sleep(0.7)  # the fade-in
+    wait_until(lambda: faded_in(desktop, window), timeout, what="the fade-in")
     return window
+
+
+def faded_in(desktop, window):
+    """The window is fully opaque: the fade-in ends with the opacity at its full value (or
+    the toolkit drops the property)."""
+    opacity = desktop.xprop(window, "_NET_WM_WINDOW_OPACITY")
+    return "not found" in opacity or opacity.strip().endswith("= 4294967295")
 
 
 def make_media(folder, name, kind="video", seconds=3, size="320x240", rate=25):

@@ -85,6 +85,14 @@ def settled(d, window):
     wait_until(still, 5, step=0.3, what="the window to settle")
 
 
+def open_and_settle(d, transport, path):
+    """Opens the file through the dialog and waits until the transport window is active
+    again and stays where opening put it."""
+    open_file(d, transport, path)
+    wait_until(lambda: d.active_window() == transport, 10, what="the transport window active")
+    settled(d, transport)
+
+
 def minimized(d, window):
     return "_NET_WM_STATE_HIDDEN" in d.xprop(window, "_NET_WM_STATE")
 
@@ -158,9 +166,7 @@ class InputTest(unittest.TestCase):
             tone = make_media(d.tmp, "tone.wav", kind="audio", seconds=120)
             with Player(d) as p:
                 transport = wait_transport(d)
-                open_file(d, transport, tone)
-                wait_until(lambda: d.active_window() == transport, 5, what="the transport window active")
-                settled(d, transport)
+                open_and_settle(d, transport, tone)
                 for start, end, last in ((VOLUME_UP, VOLUME_DOWN, 35), (VOLUME_DOWN, VOLUME_UP, 48)):
                     for _ in range(25):
                         slide(d, transport, start, end)

@@ -23,7 +23,7 @@ def open_file(d, transport, path):
     d.click(x + 251, y + 57)
     dialog = d.wait_window("Open")
     d.xdotool("windowactivate", "--sync", dialog, check=False)
-    time.sleep(0.3)
+    wait_until(lambda: d.active_window() == dialog, 10, what="the dialog active")
     d.clipboard(path)
     d.key("ctrl+a", "ctrl+v")
     time.sleep(0.2)

@@ -56,10 +56,10 @@ class Remote:
 class StandIn:
     """The stand-in screen saver service and what it was asked."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, *options):
         self.log = os.path.join(folder, "screensaver.log")
         self.proc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "screensaver_standin.py"),
-                                      self.log])
+                                      self.log, *options])
         wait_until(lambda: "ready" in self.lines(), 10, what="the stand-in screen saver")
 
     def lines(self):

@@ -23,11 +23,17 @@ def stacking(d):
 
 def make_panel(d):
     """A desktop panel of the test's own: an X client turned into a dock along the bottom."""
-    proc = subprocess.Popen(["xlogo", "-geometry", f"{SCREEN[0]}x{PANEL_HEIGHT}+0+"
-                             f"{SCREEN[1] - PANEL_HEIGHT}"], env=d.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log_path = os.path.join(d.tmp, "xlogo.log")
+    with open(log_path, "w") as log:
+        proc = subprocess.Popen(["xlogo", "-geometry", f"{SCREEN[0]}x{PANEL_HEIGHT}+0+"
+                                 f"{SCREEN[1] - PANEL_HEIGHT}"], env=d.env,
+                                stdout=log, stderr=subprocess.STDOUT)
     d.procs.append(proc)
-    panel = d.wait_window("xlogo")
+    try:
+        panel = d.wait_window("xlogo")
+    except AssertionError:
+        with open(log_path) as log:
+            raise AssertionError(f"no xlogo window (exit {proc.poll()}): {log.read()}") from None
     d.xdotool("windowunmap", "--sync", panel)
     subprocess.run(["xprop", "-id", str(panel), "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set",
                     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK"], env=d.env, check=True)

@@ -33,7 +33,7 @@ def drop(d, tool, window, path, at=(150, 30)):
 def stays_absent(d, title, seconds=2.0):
     """True when no window of that title shows up for a while (the main loop's passes)."""
     try:
-        wait_until(lambda: d.find_windows(title), seconds, step=0.1, what=title)
+        wait_until(lambda: d.find_windows(title), seconds, step=0.1, what=title, exact=True)
     except AssertionError:
         return True
     return False

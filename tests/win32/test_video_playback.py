@@ -37,10 +37,16 @@ def open_file(d, transport, path):
     d.click(x + OPEN[0] + 10, y + OPEN[1] + 10)
     dialog = d.wait_window("Open", 30)
     d.xdotool("windowactivate", "--sync", dialog, check=False)
-    time.sleep(0.3)
+    wait_until(lambda: d.active_window() == dialog, 30, what="the dialog active")
     d.type("Z:" + path.replace("/", "\\"))
     d.key("Return")
     wait_until(lambda: not d.find_windows("Open"), 30, what="the dialog to close")
+
+
+def open_video(d, transport, path):
+    """Opens a clip through the dialog; its video window, once it shows."""
+    open_file(d, transport, path)
+    return wait_until(lambda: video_window(d), 30, what="the video window")
 
 
 def screen_size(d):
@@ -67,8 +73,7 @@ class VideoPlaybackTest(unittest.TestCase):
         with WineDesktop() as d, WinePlayer(d) as player:
             path = clip(d.tmp)
             transport = wait_transport(d)
-            open_file(d, transport, path)
-            video = wait_until(lambda: video_window(d), 30, what="the video window")
+            video = open_video(d, transport, path)
             sw, sh = screen_size(d)
             centred = ((sw - 328) // 2, (sh - 259) // 2, 328, 259)
             wait_until(lambda: d.geometry(video) == centred, 10, what="the centred 328 x 259 window")

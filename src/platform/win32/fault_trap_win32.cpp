@@ -26,6 +26,7 @@ namespace {
 constexpr ULONG UiStackReserve = 64 * 1024;
 constexpr SIZE_T ReporterStackSize = 8u << 20;  // the dialog's message loop, painting, fonts
 constexpr DWORD WatchdogTickMs = 20;
+constexpr DWORD ThreadStartLimitMs = 10000;  // a stalled start must not hang start-up
 
 enum State : int { Idle, Handling };
 
@@ -36,7 +37,8 @@ DWORD uiThread = 0;
 DWORD stallLimitMs = 10000;
 HANDLE reportDue = nullptr;  // set: the reporter thread runs the handler on `record`
 HANDLE watchdogArmed = nullptr;
-FaultRecord record;  // written only by the thread that moved `state` to Handling
+HANDLE threadRunning = nullptr;  // set by each of our threads once it runs
+FaultRecord record;              // written only by the thread that moved `state` to Handling
 
 [[noreturn]] void EndProcess() {
     // Not ExitProcess: that would run the libraries' detach code with the fault's locks held.
@@ -100,11 +102,13 @@ void Capture(const EXCEPTION_POINTERS& pointers) {
 }
 
 DWORD WINAPI Reporter(void*) {
+    SetEvent(threadRunning);
     WaitForSingleObject(reportDue, INFINITE);
     RunHandler();
 }
 
 DWORD WINAPI Watchdog(void*) {
+    SetEvent(threadRunning);
     WaitForSingleObject(watchdogArmed, INFINITE);
     for (;;) {
         Sleep(WatchdogTickMs);
@@ -123,11 +127,15 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
     for (;;) Sleep(INFINITE);  // the reporter ends the process
 }
 
+// Returns once the thread runs: under Wine a process that exits while one of its threads is
+// still starting (a second copy ends right after start-up) may die by SIGSEGV instead of
+// exiting with 0.
 bool StartThread(LPTHREAD_START_ROUTINE body, SIZE_T stack) {
     HANDLE thread =
         CreateThread(nullptr, stack, body, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) return false;
     CloseHandle(thread);
+    WaitForSingleObject(threadRunning, ThreadStartLimitMs);
     return true;
 }
 
@@ -191,8 +199,9 @@ bool InstallFaultTrap(int stallLimit) {
     SetThreadStackGuarantee(&reserve);
     reportDue = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     watchdogArmed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!reportDue || !watchdogArmed || !StartThread(Reporter, ReporterStackSize) ||
-        !StartThread(Watchdog, 64 * 1024))
+    threadRunning = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!reportDue || !watchdogArmed || !threadRunning ||
+        !StartThread(Reporter, ReporterStackSize) || !StartThread(Watchdog, 64 * 1024))
         return false;
     // No system error box for a fault: the program's own dialog reports it.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);

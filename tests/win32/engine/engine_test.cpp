@@ -172,6 +172,27 @@ TEST_P(FormatTest, ReportsRateLengthAndPictureSize) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, ::testing::ValuesIn(Formats), FormatName);
 
+// A duration that is not a whole number of frames: the length is the nearest whole count.
+struct Duration {
+    const char* file;
+    int frames;
+};
+
+void PrintTo(const Duration& duration, std::ostream* out) { *out << duration.file; }
+
+class LengthTest : public Engine, public ::testing::WithParamInterface<Duration> {};
+
+TEST_P(LengthTest, IsTheRoundedFrameCount) {
+    LoadQuiet(GetParam().file);
+    EXPECT_EQ(engine->FrameRate(), 25);
+    EXPECT_EQ(engine->Length(), GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, LengthTest,
+                         ::testing::Values(Duration{"quarter.wav", 50},
+                                           Duration{"three-quarters.wav", 51}),
+                         [](const auto& info) { return std::to_string(info.param.frames); });
+
 class PlayThroughTest : public Engine, public ::testing::WithParamInterface<Format> {};
 
 TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
@@ -180,22 +201,30 @@ TEST_P(PlayThroughTest, RunsFromFrameZeroToTheEndOnce) {
     const auto start = Clock::now();
     engine->Play(&host);
     int ends = 0, highest = 0, previous = 0, backwards = 0;
+    auto lastLook = start, endSeen = start;
     while (ends == 0 && Clock::now() < start + milliseconds(6000)) {
+        const auto now = Clock::now();
         const int status = engine->Position();
         ends += engine->TakeEndOfStream();
-        if (ends) break;
+        if (ends) {
+            endSeen = now;
+            break;
+        }
         if (status < previous) ++backwards;
-        previous = status, highest = std::max(highest, status);
+        previous = status, highest = std::max(highest, status), lastLook = now;
         HostWindow::Pump();
         std::this_thread::sleep_for(milliseconds(5));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // The frames that played while this thread was not looking (a busy machine) no look saw.
+    const int unseen = static_cast<int>(std::chrono::duration<double>(endSeen - lastLook).count() *
+                                        engine->FrameRate());
     ASSERT_EQ(ends, 1) << "no end within the time";
     EXPECT_FALSE(engine->TakeEndOfStream());  // reported once
     EXPECT_TRUE(StoppedAtStart());            // the end stops the medium
     EXPECT_EQ(backwards, 0);
-    // The player stops a medium when the position reads Length - 2 (or at the end).
-    EXPECT_GE(highest, length - GetParam().endSlack);
+    // The player stops a medium when its position reads Length - 2 (or at the end).
+    EXPECT_GE(highest, length - GetParam().endSlack - unseen);
     EXPECT_LE(highest, length);
     EXPECT_GT(seconds, 2.0 * 0.8);  // real time
 

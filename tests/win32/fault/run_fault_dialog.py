@@ -19,7 +19,15 @@ TITLE = "Error message"
 DIVIDE = ("C0000094", "Attempted division by zero")
 ACCESS = ("C0000005",
           "An attemped read or write to/from an address to which that process isn't allowed")
-OVERFLOW = ("C00000FD", None)
+OVERFLOW = ("C00000FD", "Stack overflow.Can occur during errant recursion, or when a function "
+            "creates a particularly large array on the stack.")
+ILLEGAL = ("C000001D", "Try to execute an invalid instruction -such as MMX opcodes on a non MMX "
+           "system")
+BREAKPOINT = ("80000003", "BREAKPOINT A breakpoint was encountered.")
+# What the probe's "registers" mode loads before its undefined instruction; the code segment
+# of a 32-bit program under Wine.
+KNOWN_REGISTERS = {"EAX": "A1A1A1A1", "EBX": "B2B2B2B2", "ECX": "C3C3C3C3", "EDX": "D4D4D4D4",
+                   "ESI": "5E5E5E5E", "EDI": "D1D1D1D1", "SegCS": "23"}
 END_BUTTON = (10 + 60, 230 + 13)  # the middle of "&End", in the dialog's client area
 
 
@@ -66,14 +74,18 @@ class Probe:
 def check_report(report, code, description, line):
     lines = report.split("\r\n")
     assert lines[0] == f"Error: 0x{code}", lines[0]
-    if description:
-        assert lines[1] == f"Error desription: {description}", lines[1]
+    assert lines[1] == f"Error desription: {description}", lines[1]
     if line is not None:
         assert lines[3] == f"Line: \t\t{line}", lines[3]
         digest = hashlib.md5(b"fault_probe.cpp").hexdigest()
         assert lines[4] == f"Module ID: \t{digest}", lines[4]
     assert lines[6].startswith("Register  EIP"), lines[6]
     assert len(lines) == 16, report
+
+
+def registers_of(report):
+    return dict(re.fullmatch(r"Register  (\w+)\t=\t0x([0-9A-F]+)", line).groups()
+                for line in report.split("\r\n")[6:])
 
 
 def check_dialog(desktop, report):
@@ -127,6 +139,8 @@ CASES = [
     ("overflow", OVERFLOW, None, end_by_button),
     ("thread", DIVIDE, "divide", end_by_alt_e),
     ("thread-overflow", OVERFLOW, None, end_by_button),
+    ("registers", ILLEGAL, "registers", end_by_alt_e),
+    ("breakpoint", BREAKPOINT, "breakpoint", end_by_button),
 ]
 
 
@@ -136,6 +150,9 @@ def run_case(mode, fault, marker, end):
         try:
             report = probe.report()
             check_report(report, fault[0], fault[1], marker_line(marker) if marker else None)
+            if mode == "registers":
+                registers = registers_of(report)
+                assert {k: registers[k] for k in KNOWN_REGISTERS} == KNOWN_REGISTERS, registers
             window = check_dialog(desktop, report)
             time.sleep(0.5)
             assert probe.proc.poll() is None, "the dialog did not wait"
