@@ -24,11 +24,19 @@ bool Within(const HotSpot& r, platform::Point p) {
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }
 
-void SleepStep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
+// After a pass that found nothing to do, the next one would change nothing either until
+// something happens: it waits for that instead of passing every 10 ms.
+void SleepStep(App& app) {
+    if (app.loop.quiet) {
+        app.platform.windows.WaitForWork();
+    } else {
+        app.platform.kernel.Sleep(LoopSleepMs);
+    }
+}
 
 platform::Event FetchEventStep(App& app) { return app.platform.windows.FetchEvent(); }
 
-void TransportMouseStep(App& app) {
+MouseReport TransportMouseStep(App& app) {
     const TrackerReport report =
         PollMouseTracker(app.tracker, app.platform.windows, WindowId::TransportWindow);
     switch (report.code) {
@@ -43,6 +51,7 @@ void TransportMouseStep(App& app) {
         default:
             break;
     }
+    return report.code;
 }
 
 void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(ControlId::VideoArea); }
@@ -55,6 +64,16 @@ void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
         return;
     }
     PositionRefresh(app);
+}
+
+// Nothing for the next pass to do until an event comes: no event this pass, the pointer's
+// enter and leave reported, no button held or being told, nothing playing (the position
+// display, the frames and the end move on their own only then), no seek on its way.
+bool NothingToDo(App& app, const platform::Event& event, MouseReport mouse) {
+    return event.kind == platform::EventKind::None && mouse == MouseReport::None &&
+           app.tracker.pressState == PressState::Idle && app.tracker.suppressCount == 0 &&
+           app.player.playState != PlayState::Playing && !app.player.quitRequested &&
+           !app.platform.media.Settling();
 }
 
 }  // namespace
@@ -113,7 +132,7 @@ bool RunPass(App& app) {
     const platform::Event event = FetchEventStep(app);
     FullScreenShortcutRule(app, event);
     VideoCloseButtonPictureStep(app);
-    TransportMouseStep(app);
+    const MouseReport mouse = TransportMouseStep(app);
     PressAccessibleKeys(app);
     OpenDroppedFile(app);
     VideoRepaintStep(app);
@@ -122,6 +141,7 @@ bool RunPass(App& app) {
     CloseSeekOrRefreshStep(app, event);
     SessionStep(app, event);
     RefreshControlDescriptions(app);
+    app.loop.quiet = NothingToDo(app, event, mouse);
     return !app.player.quitRequested;
 }
 

@@ -245,6 +245,8 @@ class FakeWindowLayer : public WindowLayer {
         queue.pop_front();
         return e;
     }
+    int waits = 0;
+    void WaitForWork() override { ++waits; }
 
     Point PointerInClient(WindowNumber window) override {
         auto it = pointerInClient.find(window);
@@ -404,6 +406,8 @@ class FakeMediaEngine : public MediaEngine {
     int Position() override { return loaded && run != Run::Stopped ? position : 0; }
     int Length() override { return loaded ? lengthOnLoad : 0; }
     int FrameRate() override { return loaded ? rateOnLoad : 0; }
+    bool settling = false;
+    bool Settling() override { return settling; }
     bool TakeEndOfStream() override {
         bool e = endOfStream;
         endOfStream = false;
