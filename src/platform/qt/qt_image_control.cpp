@@ -2,11 +2,33 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include "platform/qt/qt_band_scaling.h"
 #include "platform/qt/qt_input.h"
 
 namespace platform::qt {
+
+namespace {
+
+// Scales the frame straight into the window's backing store, in bands on several threads:
+// one pass, no copy, and the pass that paints it short. Only where the store is a plain
+// 32-bit image the widget maps into by a translation; false elsewhere, for the painter's own
+// drawing.
+bool ScaleIntoStore(QPainter& painter, const QRect& target, const QImage& frame) {
+    auto* store = dynamic_cast<QImage*>(painter.paintEngine()->paintDevice());
+    if (!store || store->depth() != 32 || store->devicePixelRatio() != 1.0) return false;
+    const QTransform& t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate) return false;
+    const QRect at = t.mapRect(target);
+    if (!store->rect().contains(at)) return false;
+    ScaleInBands(frame, ScaleTarget{store->bits() + at.y() * store->bytesPerLine() + at.x() * 4,
+                                    at.width(), at.height(), store->bytesPerLine()});
+    return true;
+}
+
+}  // namespace
 
 ImageControl::ImageControl(ControlNumber number, TopWindow& owner, const PictureStore& pictures,
                            EventSink& sink)
@@ -84,6 +106,7 @@ void ImageControl::paintEvent(QPaintEvent*) {
             painter.fillRect(rect(), Qt::black);
         }
         if (target.size() != shownImage_.size()) {
+            if (ScaleIntoStore(painter, target, shownImage_)) return;
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
         }
         painter.drawImage(target, shownImage_);
