@@ -24,13 +24,14 @@ bool Within(const HotSpot& r, platform::Point p) {
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }
 
-// After a pass that found nothing to do, the next one would change nothing either until
-// something happens: it waits for that instead of passing every 10 ms.
+// A pass every 10 ms: the time a pass takes (a large frame painted) is not added to the
+// sleep. After a pass that found nothing to do, the next one would change nothing either
+// until something happens: it waits for that instead.
 void SleepStep(App& app) {
     if (app.loop.quiet) {
         app.platform.windows.WaitForWork();
     } else {
-        app.platform.kernel.Sleep(LoopSleepMs);
+        app.platform.kernel.SleepPeriod(LoopSleepMs);
     }
 }
 

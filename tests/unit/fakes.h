@@ -503,6 +503,7 @@ class FakeKernel : public Kernel {
 
     std::string ProgramPath() override { return programPath; }
     void Sleep(int ms) override { sleeps.push_back(ms); }
+    void SleepPeriod(int ms) override { sleeps.push_back(ms); }
     bool AcquireInstanceLock(const std::string&) override { return lockFree; }
     std::string TemporaryFolder() override { return tempFolder; }
     bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
