@@ -12,9 +12,14 @@ namespace platform::qt {
 
 namespace {
 
-// Scales the frame straight into the window's backing store, in bands on several threads:
-// one pass, no copy, and the pass that paints it short. Only where the store is a plain
-// 32-bit image the widget maps into by a translation; false elsewhere, for the painter's own
+// From about a 1080p picture on, even an unscaled copy is worth spreading over threads.
+constexpr int LargePixels = 1920 * 1000;
+
+bool Large(const QRect& r) { return r.width() * r.height() >= LargePixels; }
+
+// Scales (or copies) the frame straight into the window's backing store, in bands on several
+// threads: one pass, no copy between, and the pass that paints it short. Only where the store is a
+// plain 32-bit image the widget maps into by a translation; false elsewhere, for the painter's own
 // drawing.
 bool ScaleIntoStore(QPainter& painter, const QRect& target, const QImage& frame) {
     auto* store = dynamic_cast<QImage*>(painter.paintEngine()->paintDevice());
@@ -105,10 +110,9 @@ void ImageControl::paintEvent(QPaintEvent*) {
         if (target.size() != rect().size() || target.topLeft() != QPoint(0, 0)) {
             painter.fillRect(rect(), Qt::black);
         }
-        if (target.size() != shownImage_.size()) {
-            if (ScaleIntoStore(painter, target, shownImage_)) return;
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        }
+        const bool scaled = target.size() != shownImage_.size();
+        if ((scaled || Large(target)) && ScaleIntoStore(painter, target, shownImage_)) return;
+        if (scaled) painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, shownImage_);
         if (const auto& frame = frames_.Shown()) subtitle_.Draw(painter, target, frame->subtitle);
         return;
