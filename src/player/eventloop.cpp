@@ -24,14 +24,18 @@ bool Within(const HotSpot& r, platform::Point p) {
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }
 
-// A pass every 10 ms: the time a pass takes (a large frame painted) is not added to the
-// sleep. After a pass that found nothing to do, the next one would change nothing either
-// until something happens: it waits for that instead.
+// In full screen a pass every 10 ms: the time a pass takes to paint a frame scaled to a large
+// screen is not added to the sleep, or 60 frames a second would not fit. Windowed, where a
+// paint is short, the plain 10 ms sleep (fewer passes, less CPU). After a pass that found
+// nothing to do, the next one would change nothing either until something happens: it waits
+// for that instead.
 void SleepStep(App& app) {
     if (app.loop.quiet) {
         app.platform.windows.WaitForWork();
-    } else {
+    } else if (app.player.screenMode == ScreenMode::FullScreen) {
         app.platform.kernel.SleepPeriod(LoopSleepMs);
+    } else {
+        app.platform.kernel.Sleep(LoopSleepMs);
     }
 }
 

@@ -110,6 +110,17 @@ TEST(LoopWait, NextPassWaitsOnlyAfterAPassWithNothingToDo) {
     }
 }
 
+// A full-screen pass paints a frame scaled to the screen: its time must not lengthen the
+// period, or frames due every 16.7 ms are lost.
+TEST_F(LoopTest, FullScreenPassesKeepTheirPeriodWindowedOnesSleep) {
+    LoadMedium();
+    minnow::RunPass(t.app);
+    t.app.player.screenMode = minnow::ScreenMode::FullScreen;
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.kernel.sleeps, std::vector<int>{10});
+    EXPECT_EQ(t.kernel.periods, std::vector<int>{10});
+}
+
 TEST_F(LoopTest, WaitingLoopRunsTenMillisecondPassesAgainOnAnEvent) {
     minnow::RunPass(t.app);
     minnow::RunPass(t.app);

@@ -503,7 +503,8 @@ class FakeKernel : public Kernel {
 
     std::string ProgramPath() override { return programPath; }
     void Sleep(int ms) override { sleeps.push_back(ms); }
-    void SleepPeriod(int ms) override { sleeps.push_back(ms); }
+    std::vector<int> periods;  // SleepPeriod's, apart from the plain sleeps
+    void SleepPeriod(int ms) override { periods.push_back(ms); }
     bool AcquireInstanceLock(const std::string&) override { return lockFree; }
     std::string TemporaryFolder() override { return tempFolder; }
     bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) override {
