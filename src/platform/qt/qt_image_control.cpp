@@ -12,8 +12,9 @@ namespace platform::qt {
 
 namespace {
 
-// From about a 1080p picture on, even an unscaled copy is worth spreading over threads.
-constexpr int LargePixels = 1920 * 1000;
+// A 4K picture's unscaled copy (33 MB) is worth spreading over threads; a 1080p one is
+// quick on the UI thread, and the threads' wake-ups would cost more than they save.
+constexpr int LargePixels = 3840 * 2000;
 
 bool Large(const QRect& r) { return r.width() * r.height() >= LargePixels; }
 
