@@ -112,9 +112,11 @@ void ImageControl::paintEvent(QPaintEvent*) {
             painter.fillRect(rect(), Qt::black);
         }
         const bool scaled = target.size() != shownImage_.size();
-        if ((scaled || Large(target)) && ScaleIntoStore(painter, target, shownImage_)) return;
-        if (scaled) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, shownImage_);
+        if (!(scaled || Large(target)) || !ScaleIntoStore(painter, target, shownImage_)) {
+            if (scaled) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, shownImage_);
+        }
+        // Over the picture however it got into the store.
         if (const auto& frame = frames_.Shown()) subtitle_.Draw(painter, target, frame->subtitle);
         return;
     }
