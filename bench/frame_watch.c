@@ -20,7 +20,9 @@
  *
  * Output on stdout, one "key value" a line: presented (distinct frames), first, last, missing
  * (ranges), paints (damage reports read), unreadable (reports without a bar code), seconds
- * (first to last new frame), end (how the watch ended). Exit status 0, or 2 on an error. */
+ * (first to last new frame), end (how the watch ended), full_first (the first frame read while
+ * the window covered the whole screen; -1 if never) and full_missing (how many frames from
+ * that one to the last were never read). Exit status 0, or 2 on an error. */
 #define _DEFAULT_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -163,7 +165,8 @@ int main(int argc, char** argv) {
     XSync(d, False);
 
     static unsigned char seen[MaxFrames];
-    int presented = 0, first = -1, maxSeen = -1, paints = 0, unreadable = 0;
+    int presented = 0, first = -1, maxSeen = -1, paints = 0, unreadable = 0, fullFirst = -1;
+    const Screen* screen = DefaultScreenOfDisplay(d);
     double firstAt = 0, lastNewAt = 0;
     const char* end = "timeout";
     int childExited = 0;
@@ -182,9 +185,10 @@ int main(int argc, char** argv) {
                 XDamageSubtract(d, damage, None, None);
                 ++paints;
                 int x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+                XWindowAttributes a;
+                if (!XGetWindowAttributes(d, window, &a)) continue;
+                const int full = a.width >= screen->width && a.height >= screen->height;
                 if (!fixedRect) {
-                    XWindowAttributes a;
-                    if (!XGetWindowAttributes(d, window, &a)) continue;
                     x = inset[0], y = inset[1];
                     w = a.width - inset[0] - inset[2], h = a.height - inset[1] - inset[3];
                 }
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
                     end = "rewound";
                     goto done;
                 }
+                if (full && fullFirst < 0) fullFirst = n;
                 if (!seen[n]) {
                     seen[n] = 1, ++presented, lastNewAt = now_s();
                     if (first < 0) first = n, firstAt = lastNewAt;
@@ -225,6 +230,9 @@ done:
     print_missing(seen, last);
     printf("paints %d\nunreadable %d\nseconds %.3f\nend %s\n", paints, unreadable,
            presented ? lastNewAt - firstAt : 0.0, end);
+    int fullMissing = 0;
+    for (int k = fullFirst; fullFirst >= 0 && k <= last; ++k) fullMissing += !seen[k];
+    printf("full_first %d\nfull_missing %d\n", fullFirst, fullMissing);
     fflush(stdout);
     if (child && !childExited) {
         kill(child, SIGTERM);

@@ -5,11 +5,14 @@ order; medians, as ratios to gst-play-1.0 (to mpv in full screen, where gst-play
 such mode). Frames: what each player's own counters say it dropped, and the frames frame_watch
 read from the screen.
 
-    bench/playback [--size WxH] [--rate FPS] [--seconds S] [--fullscreen] [--subtitles track|side]
+    bench/playback [--size WxH] [--rate FPS] [--seconds S] [--fullscreen] [--screen WxH]
+                   [--subtitles track|side]
 
 Defaults: 1280x720, 30 fps, 30 s, windowed. Windowed, the screen is 1280 x 1024 or larger, so
 that the window fits at the picture's own size. In full screen minnow gets Alt+Enter once the
-video window is up and mpv runs with --fs; both fill the 1280 x 1024 screen.
+video window is up and mpv runs with --fs; both fill the screen (1280 x 1024 unless told).
+The X server's CPU during each player's run is reported beside the player's: work a player
+hands to the server (scaling, copying) is not saved.
 
 With --subtitles minnow plays the clip with a line of text on screen three quarters of the
 time (1.5 s shown, 0.5 s not, two lines, the whole clip), against the same clip without, in
@@ -34,6 +37,10 @@ class Clip:
     def __init__(self, args):
         self.size = tuple(int(v) for v in args.size.lower().split("x"))
         self.rate, self.seconds, self.fullscreen = args.rate, args.seconds, args.fullscreen
+        w, h = self.size
+        # Windowed, the screen holds the whole window at the picture's own size, as a user's would.
+        self.screen = (tuple(int(v) for v in args.screen.lower().split("x")) if args.screen else
+                       (1280, 1024) if self.fullscreen else (max(1280, w + 64), max(1024, h + 64)))
         self.frames = self.rate * self.seconds
         self.last = self.frames - 1
         self.path = bench_clip(self.size, self.rate, self.seconds)
@@ -70,7 +77,7 @@ def subtitled(clip, kind):
     return other
 
 
-def letterbox(clip, screen=(1280, 1024)):
+def letterbox(clip, screen):
     """Where a player that keeps the aspect ratio shows the picture in full screen."""
     w, h = clip.size
     scale = min(screen[0] / w, screen[1] / h)
@@ -104,7 +111,7 @@ def mpv(d, clip):
     drops = os.path.join(d.tmp, "mpv.drops")
     r = timed(d, ["mpv", "--no-config", "--vo=x11", "--really-quiet"] + (["--fs"] if clip.fullscreen else []) +
               [f"--script={os.path.join(BENCH_DIR, 'py', 'mpv_drops.lua')}", clip.path],
-              {"BENCH_MPV_DROPS": drops}, clip, "mpv", letterbox(clip) if clip.fullscreen else None)
+              {"BENCH_MPV_DROPS": drops}, clip, "mpv", letterbox(clip, clip.screen) if clip.fullscreen else None)
     counts = dict(line.split() for line in open(drops)) if os.path.exists(drops) else {}
     r["dropped"] = sum(int(v) for v in counts.values()) if counts else None
     if os.path.exists(drops):
@@ -114,7 +121,7 @@ def mpv(d, clip):
 
 def ffplay(d, clip):
     r = timed(d, ["ffplay", "-autoexit", "-loglevel", "info"] + (["-fs"] if clip.fullscreen else []) + [clip.path],
-              {}, clip, "ffplay", letterbox(clip) if clip.fullscreen else None)
+              {}, clip, "ffplay", letterbox(clip, clip.screen) if clip.fullscreen else None)
     found = re.findall(r"fd=\s*(\d+)", r["stderr"])
     r["dropped"] = int(found[-1]) if found else None
     return r
@@ -168,43 +175,52 @@ def main():
     parser.add_argument("--rate", type=int, default=30, help="frames per second")
     parser.add_argument("--seconds", type=int, default=30, help="length of the clip")
     parser.add_argument("--fullscreen", action="store_true", help="play full screen (minnow: Alt+Enter, mpv --fs)")
+    parser.add_argument("--screen", help="the screen's size, WxH")
     parser.add_argument("--subtitles", choices=("track", "side"), help="minnow with and without subtitles")
     args = parser.parse_args()
     clip = Clip(args)
     chosen = players(clip.fullscreen, subtitled(clip, args.subtitles) if args.subtitles else None)
     results = {name: [] for name, _ in chosen}
-    # Windowed, the screen holds the whole window at the picture's own size, as a user's would.
     w, h = clip.size
-    screen = (1280, 1024) if clip.fullscreen else (max(1280, w + 64), max(1024, h + 64))
+    screen = clip.screen
     with Desktop(screen=screen) as d:
+        server = d.procs[0].pid
         for k in range(ROUNDS):
             order = chosen[k % len(chosen):] + chosen[:k % len(chosen)]
             for name, run in order:
+                server_before = cpu_seconds(server)
                 r = run(d, clip)
+                r["server"] = cpu_seconds(server) - server_before
                 results[name].append(r)
                 seen = r["watch"]
-                print(f"round {k + 1} {name}: cpu {r['cpu']:.2f} s, peak rss {r['rss']:.1f} MB, "
+                print(f"round {k + 1} {name}: cpu {r['cpu']:.2f} s (X server {r['server']:.2f} s), "
+                      f"peak rss {r['rss']:.1f} MB, "
                       f"dropped {r['dropped']}, presented {seen.get('presented')} (missing {seen.get('missing')}, "
-                      f"paints {seen.get('paints')}, end {seen.get('end')})", flush=True)
+                      f"paints {seen.get('paints')}, end {seen.get('end')}; in full screen from frame "
+                      f"{seen.get('full_first')}, missed {seen.get('full_missing')})", flush=True)
     base_name = next((n for n in ("mpv" if clip.fullscreen else "gst-play-1.0", "gst-play-1.0", "mpv",
                                   "minnow, none")
                       if n in results), chosen[0][0])
     base = median([r["cpu"] for r in results[base_name]])
+    base_both = median([r["cpu"] + r["server"] for r in results[base_name]])
     base_rss = median([r["rss"] for r in results[base_name]])
     rows = []
     for name, rs in results.items():
         cpu = median([r["cpu"] for r in rs])
+        both = median([r["cpu"] + r["server"] for r in rs])
         rss = median([r["rss"] for r in rs])
         presented = ", ".join(r["watch"].get("presented", "?") for r in rs)
         dropped = ", ".join(str(r["dropped"]) for r in rs)
-        rows.append((name, f"{cpu:.2f}", f"{cpu / base:.2f}", f"{rss:.0f}", f"{rss / base_rss:.2f}", dropped,
-                     presented))
+        missing = ", ".join(r["watch"].get("full_missing" if clip.fullscreen else "missing", "?") for r in rs)
+        rows.append((name, f"{cpu:.2f}", f"{cpu / base:.2f}", f"{both:.2f}", f"{both / base_both:.2f}", f"{rss:.0f}", f"{rss / base_rss:.2f}", dropped,
+                     presented, missing))
     mode = "full screen" if clip.fullscreen else "windowed"
     print(f"\nPlayback of {w} x {h}, {clip.rate} fps, {clip.seconds} s ({clip.frames} frames), {mode} on a "
           f"{screen[0]} x {screen[1]} screen; "
           f"{ROUNDS} rounds, medians")
-    table(rows, ("player", "cpu s", f"x {base_name}", "peak MB", f"x {base_name}", "dropped (own count)",
-                 "frames on screen"))
+    table(rows, ("player", "cpu s", f"x {base_name}", "with X server s", f"x {base_name}", "peak MB",
+                 f"x {base_name}", "dropped (own count)", "frames on screen",
+                 "missed in full screen" if clip.fullscreen else "missing"))
     for name, m in results.items():
         if name.startswith("minnow"):
             print(f"{name}: CPU of the start-up (to the transport window faded in) "

@@ -92,6 +92,12 @@ struct MouseTracker {
     int suppressCount = 0;
 };
 
+// What the main loop keeps between two passes.
+struct LoopState {
+    // The last pass found nothing to do: the next one waits for work instead of sleeping.
+    bool quiet = false;
+};
+
 // Built with designated initialisers: the platform services are named, the state starts
 // empty.
 struct App {
@@ -102,6 +108,7 @@ struct App {
     Brushes brushes{};
     VideoWindowState video{};
     MouseTracker tracker{};
+    LoopState loop{};
     // The desktop session's services (remote control, screen saver), where there are any.
     SessionLink* session = nullptr;
     // Run by EndProgram before it frees the medium (not after a fault): gives the desktop

@@ -14,6 +14,10 @@ class Kernel {
     // The executable's full path as the system knows it; "" when it cannot be read.
     virtual std::string ProgramPath() = 0;
     virtual void Sleep(int ms) = 0;
+    // Sleeps until ms after the end of the previous such sleep, so that what the caller does
+    // between two of them does not lengthen the period; returns at once, and starts the
+    // period afresh, when that moment has passed.
+    virtual void SleepPeriod(int ms) = 0;
     // Takes the lock named after the program file name. True when this process holds it
     // (also when no lock can be made at all); false when another live process holds it.
     // The kernel drops the lock when the process ends in any way. It lives in the user's

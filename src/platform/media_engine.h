@@ -71,6 +71,9 @@ class MediaEngine {
     virtual int FrameRate() = 0;
     // True once after the stream has ended while playing (cleared by reading it).
     virtual bool TakeEndOfStream() = 0;
+    // True while a seek is still on its way: the engine finishes it in its next calls, so
+    // the caller keeps calling (the loop keeps passing) until this is false.
+    virtual bool Settling() = 0;
     virtual void SetAudio(int volume) = 0;  // 0..100, 0 is silence; the sound stays centred
     virtual void PlaceVideo(int x, int y, int width, int height) = 0;
     virtual int PictureWidth() = 0;   // -1 without pictures, 0 without a medium

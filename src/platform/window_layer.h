@@ -160,6 +160,12 @@ class WindowLayer {
     // kind None. Never waits. Pointer moves and control reports queued one after another for
     // the same window and control come as one, the latest.
     virtual Event FetchEvent() = 0;
+    // Blocks until the toolkit has work: input on one of the windows (the pointer entering or
+    // leaving one included), a timer due, a request from the desktop, a new video frame, a
+    // fault to report; what came is dispatched here or by the next FetchEvent. Returns at
+    // once when an event is queued already. The toolkit's timers bound the wait; nothing else
+    // does.
+    virtual void WaitForWork() = 0;
 
     // --- pointer and input ---------------------------------------------------------------
     // Pointer in the window's client coordinates; x and y are -1 when the pointer is outside

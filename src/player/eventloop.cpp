@@ -24,11 +24,24 @@ bool Within(const HotSpot& r, platform::Point p) {
 
 void OpenMakersSite(App& app) { app.platform.desktop.OpenUrl(app.identity.siteUrl); }
 
-void SleepStep(App& app) { app.platform.kernel.Sleep(LoopSleepMs); }
+// In full screen a pass every 10 ms: the time a pass takes to paint a frame scaled to a large
+// screen is not added to the sleep, or 60 frames a second would not fit. Windowed, where a
+// paint is short, the plain 10 ms sleep (fewer passes, less CPU). After a pass that found
+// nothing to do, the next one would change nothing either until something happens: it waits
+// for that instead.
+void SleepStep(App& app) {
+    if (app.loop.quiet) {
+        app.platform.windows.WaitForWork();
+    } else if (app.player.screenMode == ScreenMode::FullScreen) {
+        app.platform.kernel.SleepPeriod(LoopSleepMs);
+    } else {
+        app.platform.kernel.Sleep(LoopSleepMs);
+    }
+}
 
 platform::Event FetchEventStep(App& app) { return app.platform.windows.FetchEvent(); }
 
-void TransportMouseStep(App& app) {
+MouseReport TransportMouseStep(App& app) {
     const TrackerReport report =
         PollMouseTracker(app.tracker, app.platform.windows, WindowId::TransportWindow);
     switch (report.code) {
@@ -43,6 +56,7 @@ void TransportMouseStep(App& app) {
         default:
             break;
     }
+    return report.code;
 }
 
 void VideoRepaintStep(App& app) { app.platform.windows.RepaintControl(ControlId::VideoArea); }
@@ -55,6 +69,16 @@ void CloseSeekOrRefreshStep(App& app, const platform::Event& event) {
         return;
     }
     PositionRefresh(app);
+}
+
+// Nothing for the next pass to do until an event comes: no event this pass, the pointer's
+// enter and leave reported, no button held or being told, nothing playing (the position
+// display, the frames and the end move on their own only then), no seek on its way.
+bool NothingToDo(App& app, const platform::Event& event, MouseReport mouse) {
+    return event.kind == platform::EventKind::None && mouse == MouseReport::None &&
+           app.tracker.pressState == PressState::Idle && app.tracker.suppressCount == 0 &&
+           app.player.playState != PlayState::Playing && !app.player.quitRequested &&
+           !app.platform.media.Settling();
 }
 
 }  // namespace
@@ -113,7 +137,7 @@ bool RunPass(App& app) {
     const platform::Event event = FetchEventStep(app);
     FullScreenShortcutRule(app, event);
     VideoCloseButtonPictureStep(app);
-    TransportMouseStep(app);
+    const MouseReport mouse = TransportMouseStep(app);
     PressAccessibleKeys(app);
     OpenDroppedFile(app);
     VideoRepaintStep(app);
@@ -122,6 +146,7 @@ bool RunPass(App& app) {
     CloseSeekOrRefreshStep(app, event);
     SessionStep(app, event);
     RefreshControlDescriptions(app);
+    app.loop.quiet = NothingToDo(app, event, mouse);
     return !app.player.quitRequested;
 }
 

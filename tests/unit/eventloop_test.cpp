@@ -1,19 +1,23 @@
 // One pass of the main loop: the ways out, the seek bar, the TransportWindow's own input.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/app.h"
 #include "fakes.h"
 #include "player/eventloop.h"
 
 namespace {
 
+using fakes::FakeWindowLayer;
 using minnow::ControlId;
 using minnow::EventCode;
 using minnow::WindowId;
 
-struct LoopTest : testing::Test {
+// The two windows and the controls the loop's steps look at; a fresh one for each case.
+struct LoopWorld {
     fakes::TestApp t;
-    void SetUp() override {
+    LoopWorld() {
         t.windows.OpenWindow(0, 486, 469, 308, 86, "Minnow Player",
                              platform::WindowStyle::Transport);
         t.windows.OpenWindow(21, 200, 200, 300, 300, "", platform::WindowStyle::Tool);
@@ -38,10 +42,97 @@ struct LoopTest : testing::Test {
     }
 };
 
+struct LoopTest : testing::Test, LoopWorld {};
+
 TEST_F(LoopTest, IdlePassSleepsAndRefreshes) {
     EXPECT_TRUE(minnow::RunPass(t.app));
     EXPECT_EQ(t.kernel.sleeps, std::vector<int>{10});
     EXPECT_EQ(t.windows.repaints, 1);  // the video area, every pass
+}
+
+// After a pass with nothing to do the next one waits for work; anything that a later pass
+// must follow up (an event, a pointer between two windows, a held button, a playing medium)
+// keeps the 10 ms passes.
+TEST(LoopWait, NextPassWaitsOnlyAfterAPassWithNothingToDo) {
+    using platform::MouseButton;
+    struct Case {
+        const char* what;
+        std::function<void(LoopWorld&)> before;
+        bool waits;
+    };
+    const std::vector<Case> cases = {
+        {"no medium, no event", [](LoopWorld&) {}, true},
+        {"paused medium",
+         [](LoopWorld& w) {
+             w.LoadMedium();
+             w.t.app.player.playState = minnow::PlayState::Paused;
+         },
+         true},
+        {"stopped medium",
+         [](LoopWorld& w) {
+             w.LoadMedium();
+             w.t.app.player.playState = minnow::PlayState::Stopped;
+         },
+         true},
+        {"an event this pass",
+         [](LoopWorld& w) { w.Queue(EventCode::MouseMove, WindowId::TransportWindow); }, false},
+        {"playing medium", [](LoopWorld& w) { w.LoadMedium(); }, false},
+        {"paused, a seek on its way",
+         [](LoopWorld& w) {
+             w.LoadMedium();
+             w.t.app.player.playState = minnow::PlayState::Paused;
+             w.t.media.settling = true;
+         },
+         false},
+        {"pointer on to another window: its enter is told next pass",
+         [](LoopWorld& w) {
+             w.t.windows.underPointer = FakeWindowLayer::HandleOfControl(ControlId::StopButton);
+         },
+         false},
+        {"primary button held on the transport window",
+         [](LoopWorld& w) {
+             w.t.windows.active = w.t.windows.WindowHandle(WindowId::TransportWindow);
+             w.t.windows.buttonDown[static_cast<int>(MouseButton::Left)] = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // On the heap: the world is large for a 32-bit program's stack.
+        auto world = std::make_unique<LoopWorld>();
+        LoopWorld& w = *world;
+        c.before(w);
+        minnow::RunPass(w.t.app);
+        w.t.kernel.sleeps.clear();
+        minnow::RunPass(w.t.app);
+        EXPECT_EQ(w.t.windows.waits, c.waits ? 1 : 0);
+        EXPECT_EQ(w.t.kernel.sleeps, c.waits ? std::vector<int>{} : std::vector<int>{10});
+    }
+}
+
+// A full-screen pass paints a frame scaled to the screen: its time must not lengthen the
+// period, or frames due every 16.7 ms are lost.
+TEST_F(LoopTest, FullScreenPassesKeepTheirPeriodWindowedOnesSleep) {
+    LoadMedium();
+    minnow::RunPass(t.app);
+    t.app.player.screenMode = minnow::ScreenMode::FullScreen;
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.kernel.sleeps, std::vector<int>{10});
+    EXPECT_EQ(t.kernel.periods, std::vector<int>{10});
+}
+
+TEST_F(LoopTest, WaitingLoopRunsTenMillisecondPassesAgainOnAnEvent) {
+    minnow::RunPass(t.app);
+    minnow::RunPass(t.app);
+    ASSERT_EQ(t.windows.waits, 1);
+    Queue(EventCode::MouseMove, WindowId::TransportWindow);
+    minnow::RunPass(t.app);  // woken by the event: it runs this pass
+    t.kernel.sleeps.clear();
+    minnow::RunPass(t.app);
+    EXPECT_EQ(t.kernel.sleeps, std::vector<int>{10});
+    EXPECT_EQ(t.windows.waits, 2);
+    minnow::RunPass(t.app);  // that pass found nothing: waiting again
+    EXPECT_EQ(t.windows.waits, 3);
 }
 
 TEST_F(LoopTest, CloseEventOfEitherWindowEndsAtOnce) {

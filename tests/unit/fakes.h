@@ -245,6 +245,8 @@ class FakeWindowLayer : public WindowLayer {
         queue.pop_front();
         return e;
     }
+    int waits = 0;
+    void WaitForWork() override { ++waits; }
 
     Point PointerInClient(WindowNumber window) override {
         auto it = pointerInClient.find(window);
@@ -404,6 +406,8 @@ class FakeMediaEngine : public MediaEngine {
     int Position() override { return loaded && run != Run::Stopped ? position : 0; }
     int Length() override { return loaded ? lengthOnLoad : 0; }
     int FrameRate() override { return loaded ? rateOnLoad : 0; }
+    bool settling = false;
+    bool Settling() override { return settling; }
     bool TakeEndOfStream() override {
         bool e = endOfStream;
         endOfStream = false;
@@ -499,6 +503,8 @@ class FakeKernel : public Kernel {
 
     std::string ProgramPath() override { return programPath; }
     void Sleep(int ms) override { sleeps.push_back(ms); }
+    std::vector<int> periods;  // SleepPeriod's, apart from the plain sleeps
+    void SleepPeriod(int ms) override { periods.push_back(ms); }
     bool AcquireInstanceLock(const std::string&) override { return lockFree; }
     std::string TemporaryFolder() override { return tempFolder; }
     bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) override {

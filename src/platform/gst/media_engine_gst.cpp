@@ -381,6 +381,11 @@ int GstMediaEngine::CurrentFrame() {
     return ns < 0 ? 0 : FrameAt(ns);
 }
 
+bool GstMediaEngine::Settling() {
+    Poll();
+    return IsLoaded() && seekPending_;
+}
+
 bool GstMediaEngine::TakeEndOfStream() {
     Poll();
     return clock_.TakeEnd();

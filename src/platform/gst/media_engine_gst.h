@@ -69,6 +69,7 @@ class GstMediaEngine final : public MediaEngine {
     int Position() override;
     int Length() override { return clock_.Length(); }
     int FrameRate() override { return clock_.Rate(); }
+    bool Settling() override;
     bool TakeEndOfStream() override;
     // Volume is mapped on a cubic (perceived loudness) scale.
     void SetAudio(int volume) override;

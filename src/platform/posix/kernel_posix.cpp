@@ -155,6 +155,22 @@ class PosixKernel final : public Kernel {
         }
     }
 
+    void SleepPeriod(int ms) override {
+        constexpr long Second = 1000000000L;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        periodEnd_.tv_nsec += static_cast<long>(std::max(ms, 0)) * 1000000L;
+        periodEnd_.tv_sec += periodEnd_.tv_nsec / Second;
+        periodEnd_.tv_nsec %= Second;
+        if (periodEnd_.tv_sec < now.tv_sec ||
+            (periodEnd_.tv_sec == now.tv_sec && periodEnd_.tv_nsec <= now.tv_nsec)) {
+            periodEnd_ = now;
+            return;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &periodEnd_, nullptr) == EINTR) {
+        }
+    }
+
     // Both locks are close-on-exec: a child such as the URL opener must not keep them after
     // we end. With a private runtime folder its file lock decides; the socket is still bound
     // where it can be, so that a copy started without that folder sees this one.
@@ -212,6 +228,7 @@ class PosixKernel final : public Kernel {
   private:
     std::vector<int> held_;
     unsigned siblingCounter_ = 0;
+    timespec periodEnd_{};  // CLOCK_MONOTONIC: where the last SleepPeriod ended
 };
 
 }  // namespace

@@ -2,11 +2,39 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include "platform/qt/qt_band_scaling.h"
 #include "platform/qt/qt_input.h"
 
 namespace platform::qt {
+
+namespace {
+
+// A 4K picture's unscaled copy (33 MB) is worth spreading over threads; a 1080p one is
+// quick on the UI thread, and the threads' wake-ups would cost more than they save.
+constexpr int LargePixels = 3840 * 2000;
+
+bool Large(const QRect& r) { return r.width() * r.height() >= LargePixels; }
+
+// Scales (or copies) the frame straight into the window's backing store, in bands on several
+// threads: one pass, no copy between, and the pass that paints it short. Only where the store is a
+// plain 32-bit image the widget maps into by a translation; false elsewhere, for the painter's own
+// drawing.
+bool ScaleIntoStore(QPainter& painter, const QRect& target, const QImage& frame) {
+    auto* store = dynamic_cast<QImage*>(painter.paintEngine()->paintDevice());
+    if (!store || store->depth() != 32 || store->devicePixelRatio() != 1.0) return false;
+    const QTransform& t = painter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate) return false;
+    const QRect at = t.mapRect(target);
+    if (!store->rect().contains(at)) return false;
+    ScaleInBands(frame, ScaleTarget{store->bits() + at.y() * store->bytesPerLine() + at.x() * 4,
+                                    at.width(), at.height(), store->bytesPerLine()});
+    return true;
+}
+
+}  // namespace
 
 ImageControl::ImageControl(ControlNumber number, TopWindow& owner, const PictureStore& pictures,
                            EventSink& sink)
@@ -83,10 +111,12 @@ void ImageControl::paintEvent(QPaintEvent*) {
         if (target.size() != rect().size() || target.topLeft() != QPoint(0, 0)) {
             painter.fillRect(rect(), Qt::black);
         }
-        if (target.size() != shownImage_.size()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const bool scaled = target.size() != shownImage_.size();
+        if (!(scaled || Large(target)) || !ScaleIntoStore(painter, target, shownImage_)) {
+            if (scaled) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, shownImage_);
         }
-        painter.drawImage(target, shownImage_);
+        // Over the picture however it got into the store.
         if (const auto& frame = frames_.Shown()) subtitle_.Draw(painter, target, frame->subtitle);
         return;
     }

@@ -268,6 +268,13 @@ class QtWindowLayer final : public WindowLayer, public qt::EventSink {
         if (queue_.Empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
         return queue_.Pop();
     }
+    // Qt's dispatcher sleeps in poll() until the X connection, a socket (D-Bus, the fault
+    // trap's pipe) or a posted event (a frame from a streaming thread) has something, or
+    // its next timer is due.
+    void WaitForWork() override {
+        if (queue_.Empty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 
     // --- pointer and input ---
     Point PointerInClient(WindowNumber window) override {

@@ -29,6 +29,16 @@ class Win32Kernel final : public Kernel {
 
     void Sleep(int ms) override { ::Sleep(static_cast<DWORD>(ms < 0 ? 0 : ms)); }
 
+    void SleepPeriod(int ms) override {
+        const ULONGLONG now = GetTickCount64();
+        periodEnd_ += static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
+        if (periodEnd_ <= now) {
+            periodEnd_ = now;
+            return;
+        }
+        ::Sleep(static_cast<DWORD>(periodEnd_ - now));
+    }
+
     // A named kernel object goes away with its last handle, also when the process is
     // killed, so a crashed copy never blocks the next start.
     bool AcquireInstanceLock(const std::string& name) override {
@@ -89,6 +99,7 @@ class Win32Kernel final : public Kernel {
 
   private:
     HANDLE instanceLock_ = nullptr;
+    ULONGLONG periodEnd_ = 0;  // GetTickCount64: where the last SleepPeriod ended
 };
 
 }  // namespace

@@ -263,6 +263,9 @@ class DirectShowEngine final : public MediaEngine {
     int Length() override { return clock_.Length(); }
     int FrameRate() override { return clock_.Rate(); }
 
+    // The graph finishes a seek on its own threads, and its renderer repaints without us.
+    bool Settling() override { return false; }
+
     bool TakeEndOfStream() override {
         Poll();
         return clock_.TakeEnd();

@@ -349,6 +349,7 @@ class Win32WindowLayer final : public WindowLayer {
         while (queue_.Empty() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;
             RecordButton(msg);
+            if (msg.message == WM_MOUSEMOVE) AskForLeave(msg.hwnd);
             HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
             TopWindow* w = WindowOf(root);
             if (w && w->accelerator && TranslateAcceleratorW(root, w->accelerator, &msg)) continue;
@@ -356,6 +357,13 @@ class Win32WindowLayer final : public WindowLayer {
             DispatchMessageW(&msg);
         }
         return queue_.Pop();
+    }
+    // Input already in the thread's queue counts (MWMO_INPUTAVAILABLE), not only what comes
+    // after the call; a timer due posts WM_TIMER, which QS_ALLINPUT includes. The next
+    // FetchEvent dispatches what came.
+    void WaitForWork() override {
+        if (!queue_.Empty()) return;
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 
     // --- pointer and input ---------------------------------------------------------------
@@ -772,6 +780,12 @@ class Win32WindowLayer final : public WindowLayer {
                0;
     }
 
+    // The pointer leaving a window of ours posts WM_MOUSELEAVE: a loop waiting for work
+    // wakes to tell the leave, as no other message would come.
+    static void AskForLeave(HWND hwnd) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+    }
     // Presses on our windows only: one that closes a box must not reach the window below it
     // as a click. Releases come where their press went (the control holding the mouse).
     void RecordButton(const MSG& msg) {
