@@ -1,7 +1,7 @@
 """The seek bar of the Windows build under Wine, as on Linux: a click goes to the second under
-the pointer (the system's track bar would page), the keys step from there, and the bar's
-pixels (back, channel, end ticks, thumb) are those of the Linux build's bar, before and after
-a click."""
+the pointer (the system's track bar would page) and a playing film goes on from there, the
+keys step from there, and the bar's pixels (back, channel, end ticks, thumb) are those of the
+Linux build's bar, before and after a click."""
 import os
 import unittest
 
@@ -54,7 +54,9 @@ class SeekBarTest(unittest.TestCase):
             open_file(d, transport, clip(d.tmp))
             first = position(d, transport)
             wait_until(lambda: position(d, transport) != first, 30, what="the film playing")
-            # Paused with the play key: its picture changes once the film stands.
+            # Paused with the play key (its picture changes once the film stands): playing on
+            # from the 28th second, the film would reach its end while the keys step, and the
+            # end stops it at 0.
             x, y, _, _ = d.geometry(transport)
             playing = region(window_shot(d, transport), *PLAY_BUTTON).tobytes()
             d.click(x + PLAY_BUTTON[0] + 30, y + PLAY_BUTTON[1] + 15)
@@ -68,6 +70,26 @@ class SeekBarTest(unittest.TestCase):
             for key, second in (("Right", 29), ("Left", 28), ("Home", 1), ("End", 30)):
                 d.key(key)
                 wait_thumb(d, transport, at[second], f"the thumb at second {second} after {key}")
+
+    def test_a_click_while_playing_goes_on_from_the_second_under_it(self):
+        # Far from the end (a click within 2 s of it runs the film out and stops it at 0).
+        # With the pointer off the bar, the thumb shows the playing position's second.
+        at = {s: 5 + (s - 1) * 289 // 29 for s in range(1, 31)}
+        with WineDesktop() as d, WinePlayer(d):
+            transport = wait_transport(d)
+            open_file(d, transport, clip(d.tmp))
+            wait_thumb(d, transport, at[2], "the film playing into its second second")
+            click_bar(d, transport, at[15] + 2)
+            d.xdotool("mousemove", 0, 0)
+            seen = []
+            try:
+                wait_until(lambda: seen.append(thumb_left(d, transport)) or (seen[-1] or 0) >= at[17],
+                           20, step=0.1, what="the thumb going on from the 15th second")
+            except AssertionError:
+                raise AssertionError(f"the thumb did not go on from the 15th second: {seen[-5:]}")
+            after = seen[next(i for i, x in enumerate(seen) if x is not None and x >= at[15]):]
+            self.assertTrue(all(x is not None and x >= at[15] for x in after),
+                            f"the thumb fell back after the click: {after}")
 
     def test_the_bar_is_the_linux_builds_bar_pixel_for_pixel(self):
         self.assertTrue(os.path.exists(BINARY), f"the Linux build's player {BINARY} is needed")

@@ -339,6 +339,43 @@ TEST_P(PictureTest, ShowsTheFrameSought) {
 INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
                          ::testing::Values(Formats[0], Formats[2], Formats[4]), FormatName);
 
+class SeekWhilePlayingTest : public Engine, public ::testing::WithParamInterface<const char*> {};
+
+// A playing medium sought forward and back goes on from the frame sought, at its pace: the
+// position never falls back towards the start and keeps advancing.
+TEST_P(SeekWhilePlayingTest, GoesOnFromTheFrameSought) {
+    LoadQuiet(GetParam());
+    ASSERT_EQ(engine->FrameRate(), 25);
+    engine->Play(&host);
+    ASSERT_TRUE(PollUntil([&] { return engine->Position() >= 12; }));
+    for (int frame : {150, 50, 225}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        engine->Seek(frame);
+        EXPECT_EQ(engine->State(), platform::MediaState::Playing);
+        int lowest = engine->Position(), highest = lowest;
+        EXPECT_NEAR(lowest, frame, 2);
+        // Half a second on from the frame sought, watched on every poll.
+        const bool onwards = PollUntil(
+            [&] {
+                const int position = engine->Position();
+                lowest = std::min(lowest, position), highest = std::max(highest, position);
+                return position >= frame + 12;
+            },
+            milliseconds(4000));
+        EXPECT_TRUE(onwards) << "reached only " << highest;
+        EXPECT_GE(lowest, frame - 2);
+        EXPECT_FALSE(engine->TakeEndOfStream());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, SeekWhilePlayingTest,
+                         ::testing::Values("seek-mpeg4.avi", "seek-mjpeg.avi", "seek-pcm.wav"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name.erase(name.find('.'));
+                         });
+
 TEST_F(Engine, SeekOutsideTheMediumIsClamped) {
     LoadQuiet("avi.avi");
     engine->Play(&host);

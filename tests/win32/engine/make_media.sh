@@ -32,6 +32,12 @@ ff -f lavfi -i "$(sound 2)" -c:a pcm_s16le -f wav wav.wav
 # Not a whole number of frames at the nominal 25: 50.25 and 50.75 of them.
 ff -f lavfi -i "$(sound 2.01)" -c:a pcm_s16le -f wav quarter.wav
 ff -f lavfi -i "$(sound 2.03)" -c:a pcm_s16le -f wav three-quarters.wav
+# Seeks while playing: 12 s, long enough to go on from a second well inside.
+ff -f lavfi -i "$(pictures 160x120 25 12)" -f lavfi -i "$(sound 12)" \
+  -c:v mpeg4 -q:v 3 -g 12 "${nocuts[@]}" -c:a libmp3lame -f avi seek-mpeg4.avi
+ff -f lavfi -i "$(pictures 160x120 25 12)" -f lavfi -i "$(sound 12)" \
+  -c:v mjpeg -q:v 3 -pix_fmt yuvj420p -c:a pcm_s16le -f avi seek-mjpeg.avi
+ff -f lavfi -i "$(sound 12)" -c:a pcm_s16le -f wav seek-pcm.wav
 # The program's own window test: a clip of 320 x 240.
 ff -f lavfi -i "$(pictures 320x240 25 8)" -f lavfi -i "$(sound 8)" \
   -c:v mpeg4 -q:v 3 -g 12 "${nocuts[@]}" -c:a libmp3lame -f avi clip320.avi
