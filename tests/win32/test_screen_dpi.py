@@ -1,9 +1,11 @@
 """The Windows build on a screen of more than 96 DPI (the prefix's LogPixels at 192, as at
 200 % scaling): the windows and the skin twice as large, each pixel of the face repeated, the
-panel's texts as at 96 DPI in it, and the keys answering at their places in the larger window."""
+panel's texts as at 96 DPI in it, and the keys and the seek bar answering at their places in the
+larger window."""
 import subprocess
 import unittest
 
+from test_seek_bar import BAR, thumb_column
 from test_video_playback import clip, open_file, video_window
 from PIL import Image
 from wine_harness import TITLE, WineDesktop, WinePlayer, region, wait_transport, wait_until, window_shot
@@ -49,11 +51,15 @@ def steady_shot(d, window):
     return shots[-1]
 
 
+def skin_shot(d, window, factor):
+    """The window as shown, one pixel for each factor x factor block."""
+    shot = window_shot(d, window)
+    return shot.resize((shot.width // factor, shot.height // factor), Image.NEAREST)
+
+
 def panel_texts(d, transport, factor=1):
     """The title and the length as the panel shows them, in the skin's pixels."""
-    shot = window_shot(d, transport)
-    if factor > 1:
-        shot = shot.resize((shot.width // factor, shot.height // factor), Image.NEAREST)
+    shot = skin_shot(d, transport, factor)
     return [region(shot, *r).tobytes() for r in (TITLE_DISPLAY, LENGTH_DISPLAY)]
 
 
@@ -75,6 +81,13 @@ class ScreenDpiTest(unittest.TestCase):
                     open_file(d, transport, clip(d.tmp), factor)
                     video = wait_until(lambda: video_window(d), 30, what="the video window")
                     video_sizes[dpi] = d.geometry(video)[2:]
+                    if factor > 1:
+                        # 45 % along the larger bar: about the 14th of the film's 30 seconds,
+                        # the thumb near 134 (a click read at 1 x would take it to 90 %).
+                        x, y, _, _ = d.geometry(transport)
+                        d.click(x + factor * 139, y + factor * (BAR[1] + 7))
+                        near = lambda: 120 <= (thumb_column(skin_shot(d, transport, factor)) or 0) <= 200
+                        wait_until(near, 10, what="the thumb near the 14th second")
                     # The film's title and length, once both show (they stay as they are then).
                     shown[dpi] = wait_until(lambda: texts_changed(d, transport, before, factor),
                                             20, what="the film's title and length")
