@@ -26,7 +26,12 @@ THUMB_ONLY = brush("thumb") - brush("back") - brush("channel")
 
 def thumb_left(d, window):
     """The left column of the thumb in the bar, or None (the end ticks lie below its rows)."""
-    bar = region(window_shot(d, window), *BAR)
+    return thumb_column(window_shot(d, window))
+
+
+def thumb_column(shot):
+    """thumb_left in a shot of the transport window."""
+    bar = region(shot, *BAR)
     columns = [x for x in range(bar.width) for y in range(3, 10) if bar.getpixel((x, y)) in THUMB_ONLY]
     return min(columns) if columns else None
 

@@ -31,10 +31,11 @@ def song(folder):
     return make_media(folder, "song.mp3", "-f", "lavfi", "-i", "sine=frequency=440:duration=30")
 
 
-def open_file(d, transport, path):
-    """Clicks the eject key and types the file's Windows path into the real dialog."""
+def open_file(d, transport, path, factor=1):
+    """Clicks the eject key (the skin shown factor times its size) and types the file's
+    Windows path into the real dialog."""
     x, y, _, _ = d.geometry(transport)
-    d.click(x + OPEN[0] + 10, y + OPEN[1] + 10)
+    d.click(x + factor * (OPEN[0] + 10), y + factor * (OPEN[1] + 10))
     dialog = d.wait_window("Open", 30)
     d.xdotool("windowactivate", "--sync", dialog, check=False)
     wait_until(lambda: d.active_window() == dialog, 30, what="the dialog active")

@@ -3,6 +3,7 @@
 #include "platform/win32/windows_api.h"
 
 #include "platform/desktop_factory.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -21,13 +22,14 @@ class Win32Desktop final : public Desktop {
   public:
     // The primary screen's top-left corner is the desktop's origin on Windows.
     Rect ScreenRect() override {
-        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        return {0, 0, win32::ToSkin(GetSystemMetrics(SM_CXSCREEN)),
+                win32::ToSkin(GetSystemMetrics(SM_CYSCREEN))};
     }
 
-    // The DPI the windows are drawn at, which the display fonts must follow: the skin's own
-    // 96, since the windows keep the skin's size at any scaling of the screen. The screen's
-    // DPI (144 at 150 %, 192 at 200 %, reported to the program as it is DPI aware) would make
-    // the panel's texts too large for it.
+    // The DPI the pictures are drawn at, which the display fonts must follow: the skin's own
+    // 96, since pictures are drawn in skin pixels and only shown larger (each pixel repeated
+    // by the screen's whole factor). The screen's DPI (192 at 200 %, reported to the program
+    // as it is DPI aware) would make the panel's texts too large for it.
     int LogicalDpiY() override { return SkinDpi; }
 
     void OpenUrl(const std::string& url) override {
@@ -38,7 +40,8 @@ class Win32Desktop final : public Desktop {
         HWND taskbar = Taskbar();
         RECT r{};
         if (!taskbar || !GetWindowRect(taskbar, &r)) return std::nullopt;
-        return Rect{r.left, r.top, r.right, r.bottom};
+        return Rect{win32::ToSkin(r.left), win32::ToSkin(r.top), win32::ToSkin(r.right),
+                    win32::ToSkin(r.bottom)};
     }
 
     void HidePanel() override {

@@ -1,6 +1,7 @@
 #include "platform/win32/message_translation.h"
 
 #include "platform/common/wheel_distance.h"
+#include "platform/win32/screen_scale.h"
 
 namespace platform::win32 {
 
@@ -30,8 +31,8 @@ EventKind MouseKindOf(UINT message) {
 bool IsHookedMouseMessage(UINT message) { return MouseKindOf(message) != EventKind::None; }
 
 Message MessageOf(UINT message, WPARAM wparam, LPARAM lparam) {
-    return Message{MouseKindOf(message), HeldOf(wparam),
-                   Point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}};
+    const POINT at = ToSkin(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+    return Message{MouseKindOf(message), HeldOf(wparam), Point{at.x, at.y}};
 }
 
 Event InputEventOf(WindowNumber window, UINT message, WPARAM wparam) {

@@ -18,7 +18,7 @@ struct NativePicture {
     std::uint64_t serial = 0;
 };
 
-// A pattern brush; the system keeps its own copy of the pattern.
+// A pattern brush, its pattern at the screen's scale; the system keeps its own copy of it.
 struct NativeBrush {
     HBRUSH brush = nullptr;
 };

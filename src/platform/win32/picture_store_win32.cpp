@@ -1,6 +1,6 @@
 // The picture store on GDI: every picture is a 32-bit DIB section; rectangles, lines and
 // text are drawn by GDI into it, pixel arrays go through GetDIBits / SetDIBits, and brushes
-// are the system's pattern brushes.
+// are the system's pattern brushes, their pattern at the screen's scale (screen_scale.h).
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "platform/common/picture_book.h"
 #include "platform/picture_store.h"
 #include "platform/win32/native_objects.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -143,10 +144,36 @@ std::unique_ptr<StoredPicture> MakeBlackPicture(int width, int height) {
         NativePicture{bitmap, static_cast<std::uint32_t*>(bits), width, height, NextSerial()});
 }
 
+// The pattern as the screen shows it: each cell repeated factor x factor times.
+HBITMAP ScaledPattern(const NativePicture& dib, int factor) {
+    const int width = dib.width * factor, height = dib.height * factor;
+    BITMAPINFO info = DibInfo(width, -height);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    auto* cells = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            cells[static_cast<std::size_t>(y) * width + x] =
+                dib.bits[static_cast<std::size_t>(y / factor) * dib.width + x / factor];
+    return bitmap;
+}
+
 std::unique_ptr<StoredBrush> MakePatternBrushOf(StoredPicture& picture) {
     const NativePicture& dib = static_cast<DibPicture&>(picture).Dib();
     GdiFlush();
-    HBRUSH brush = CreatePatternBrush(dib.bitmap);
+    const int factor = win32::ScreenScale();
+    if (factor == 1) {
+        HBRUSH brush = CreatePatternBrush(dib.bitmap);
+        return brush ? std::make_unique<GdiBrush>(brush, dib) : nullptr;
+    }
+    HBITMAP scaled = ScaledPattern(dib, factor);
+    if (!scaled) return nullptr;
+    HBRUSH brush = CreatePatternBrush(scaled);  // the brush keeps a copy
+    DeleteObject(scaled);
     return brush ? std::make_unique<GdiBrush>(brush, dib) : nullptr;
 }
 

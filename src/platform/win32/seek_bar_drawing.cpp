@@ -4,6 +4,7 @@
 
 #include "platform/common/seek_bar_geometry.h"
 #include "platform/win32/native_objects.h"
+#include "platform/win32/screen_scale.h"
 
 namespace platform::win32 {
 
@@ -14,7 +15,8 @@ HBRUSH BrushHandle(const PictureStore& pictures, BrushId brush) {
     return native ? native->brush : nullptr;
 }
 
-RECT Native(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+// The geometry's skin pixels on the screen.
+RECT Native(const Rect& r) { return ToScreen(RECT{r.left, r.top, r.right, r.bottom}); }
 
 // A brush's pattern starts at the rectangle's corner unless an origin is given, as the Linux
 // build paints it.
@@ -32,7 +34,7 @@ void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush, std::optional<POINT> 
 SeekBarGeometry GeometryOf(HWND bar) {
     RECT client{};
     GetClientRect(bar, &client);
-    return SeekBarGeometry(client.right - client.left,
+    return SeekBarGeometry(ToSkin(client.right - client.left),
                            static_cast<int>(SendMessageW(bar, TBM_GETRANGEMIN, 0, 0)),
                            static_cast<int>(SendMessageW(bar, TBM_GETRANGEMAX, 0, 0)));
 }
@@ -64,6 +66,6 @@ bool SeekBarBackground(HDC dc, const SeekBarBrushes& brushes, const PictureStore
     return true;
 }
 
-int SeekBarValueAt(HWND bar, int x) { return GeometryOf(bar).ValueAt(x); }
+int SeekBarValueAt(HWND bar, int x) { return GeometryOf(bar).ValueAt(ToSkin(x)); }
 
 }  // namespace platform::win32

@@ -1,9 +1,11 @@
 #include "platform/win32/video_surface.h"
 
+#include "platform/win32/screen_scale.h"
+
 namespace platform::win32 {
 
 void VideoSurface::SetPlacement(int x, int y, int width, int height) {
-    placement_ = RECT{x, y, x + width, y + height};
+    placement_ = ToScreen(RECT{x, y, x + width, y + height});
     placementSet_ = true;
     InvalidateRect(hwnd_, nullptr, FALSE);
 }

@@ -7,7 +7,8 @@
 // a window's or control's procedure and keep the replaced one in the window property
 // "OldProc". Events are fetched without waiting (PeekMessage) and translated into the layer's
 // queue; Alt+Enter is an accelerator on each window. Files dropped from the shell arrive as
-// WM_DROPFILES; buttons' names show as tooltips.
+// WM_DROPFILES; buttons' names show as tooltips. Positions and sizes across the interface are
+// in the skin's pixels; the screen's are win32::ScreenScale() times as many (screen_scale.h).
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/media_engine.h"
 #include "platform/win32/message_translation.h"
 #include "platform/win32/native_objects.h"
+#include "platform/win32/screen_scale.h"
 #include "platform/win32/seek_bar_drawing.h"
 #include "platform/win32/shell_drops.h"
 #include "platform/win32/subclassing.h"
@@ -106,7 +108,7 @@ class Win32WindowLayer final : public WindowLayer {
         // A borderless pop-up; the transport window has a taskbar button, the tool window none.
         const DWORD exStyle = style == WindowStyle::Tool ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
         const DWORD windowStyle = WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX;
-        RECT frame{x, y, x + width, y + height};
+        RECT frame = win32::ToScreen(RECT{x, y, x + width, y + height});
         AdjustWindowRectEx(&frame, windowStyle, FALSE, exStyle);
         entry.hwnd = CreateWindowExW(exStyle, entry.className.c_str(), win32::Widen(title).c_str(),
                                      windowStyle, frame.left, frame.top, frame.right - frame.left,
@@ -153,19 +155,21 @@ class Win32WindowLayer final : public WindowLayer {
     }
     void SetClientGeometry(WindowNumber window, int x, int y, int width, int height) override {
         if (TopWindow* w = Window(window))
-            SetWindowPos(w->hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(w->hwnd, nullptr, win32::ToScreen(x), win32::ToScreen(y),
+                         win32::ToScreen(width), win32::ToScreen(height),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Size ClientSize(WindowNumber window) override {
         TopWindow* w = Window(window);
         RECT r{};
         if (!w || !GetClientRect(w->hwnd, &r)) return {};
-        return {r.right - r.left, r.bottom - r.top};
+        return SkinSize(r);
     }
     Rect WindowRect(WindowNumber window) override {
         TopWindow* w = Window(window);
         RECT r{};
         if (!w || !GetWindowRect(w->hwnd, &r)) return {};
-        return {r.left, r.top, r.right, r.bottom};
+        return SkinRect(r);
     }
     void RedrawWindow(WindowNumber window) override {
         if (TopWindow* w = Window(window))
@@ -223,9 +227,10 @@ class Win32WindowLayer final : public WindowLayer {
         TopWindow* w = Window(window);
         if (!w || controls_.count(control)) return;
         HWND hwnd = CreateWindowExW(
-            0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, x, y, width,
-            height, w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control.value)),
-            GetModuleHandleW(nullptr), nullptr);
+            0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY,
+            win32::ToScreen(x), win32::ToScreen(y), win32::ToScreen(width), win32::ToScreen(height),
+            w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control.value)), GetModuleHandleW(nullptr),
+            nullptr);
         if (!hwnd) return;
         Control entry;
         entry.number = control;
@@ -252,7 +257,8 @@ class Win32WindowLayer final : public WindowLayer {
         SendMessageW(c->hwnd, STM_SETIMAGE, IMAGE_BITMAP,
                      reinterpret_cast<LPARAM>(native ? native->bitmap : nullptr));
         if (native)
-            SetWindowPos(c->hwnd, nullptr, 0, 0, native->width, native->height,
+            SetWindowPos(c->hwnd, nullptr, 0, 0, win32::ToScreen(native->width),
+                         win32::ToScreen(native->height),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(c->hwnd, nullptr, FALSE);
         UpdateWindow(c->hwnd);
@@ -264,9 +270,10 @@ class Win32WindowLayer final : public WindowLayer {
         if (!w || controls_.count(control)) return;
         // Horizontal, tick marks at the lower edge (at the two ends of the range only).
         HWND hwnd = CreateWindowExW(
-            0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM, x,
-            y, width, height, w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control.value)),
-            GetModuleHandleW(nullptr), nullptr);
+            0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTTOM,
+            win32::ToScreen(x), win32::ToScreen(y), win32::ToScreen(width), win32::ToScreen(height),
+            w->hwnd, reinterpret_cast<HMENU>(INT_PTR(control.value)), GetModuleHandleW(nullptr),
+            nullptr);
         if (!hwnd) return;
         Control entry;
         entry.number = control;
@@ -298,20 +305,22 @@ class Win32WindowLayer final : public WindowLayer {
             ::ShowWindow(c->hwnd, visibility == Visibility::Shown ? SW_SHOWNA : SW_HIDE);
     }
     void MoveControl(ControlNumber control, int x, int y, int width, int height) override {
-        if (Control* c = Find(control)) MoveWindow(c->hwnd, x, y, width, height, TRUE);
+        if (Control* c = Find(control))
+            MoveWindow(c->hwnd, win32::ToScreen(x), win32::ToScreen(y), win32::ToScreen(width),
+                       win32::ToScreen(height), TRUE);
     }
     bool ControlExists(ControlNumber control) override { return Find(control) != nullptr; }
     Rect ControlScreenRect(ControlNumber control) override {
         Control* c = Find(control);
         RECT r{};
         if (!c || !GetWindowRect(c->hwnd, &r)) return {};
-        return {r.left, r.top, r.right, r.bottom};
+        return SkinRect(r);
     }
     Size ControlSize(ControlNumber control) override {
         Control* c = Find(control);
         RECT r{};
         if (!c || !GetClientRect(c->hwnd, &r)) return {};
-        return {r.right - r.left, r.bottom - r.top};
+        return SkinSize(r);
     }
     NativeHandle ControlHandle(ControlNumber control) override {
         Control* c = Find(control);
@@ -375,6 +384,7 @@ class Win32WindowLayer final : public WindowLayer {
         if (!GetCursorPos(&p) || !ScreenToClient(w->hwnd, &p) || !GetClientRect(w->hwnd, &r))
             return {-1, -1};
         if (p.x < 0 || p.y < 0 || p.x > r.right || p.y > r.bottom) return {-1, -1};
+        p = win32::ToSkin(p);
         return {p.x, p.y};
     }
     // Where the press or release that IsButtonDown tells next happened, while one is
@@ -384,10 +394,12 @@ class Win32WindowLayer final : public WindowLayer {
         if (buttons_.PendingPlace(place)) return place;
         POINT p{};
         GetCursorPos(&p);
+        p = win32::ToSkin(p);
         return {p.x, p.y};
     }
     NativeHandle WindowFromPoint(Point p) override {
-        return reinterpret_cast<NativeHandle>(::WindowFromPoint(POINT{p.x, p.y}));
+        return reinterpret_cast<NativeHandle>(
+            ::WindowFromPoint(POINT{win32::ToScreen(p.x), win32::ToScreen(p.y)}));
     }
     NativeHandle ActiveWindow() override {
         return reinterpret_cast<NativeHandle>(GetActiveWindow());
@@ -729,7 +741,11 @@ class Win32WindowLayer final : public WindowLayer {
             if (picture) {
                 HDC source = CreateCompatibleDC(dc);
                 HGDIOBJ old = SelectObject(source, picture->bitmap);
-                BitBlt(dc, 0, 0, picture->width, picture->height, source, 0, 0, SRCCOPY);
+                // Each pixel repeated, never blended with its neighbours.
+                SetStretchBltMode(dc, COLORONCOLOR);
+                StretchBlt(dc, 0, 0, win32::ToScreen(picture->width),
+                           win32::ToScreen(picture->height), source, 0, 0, picture->width,
+                           picture->height, SRCCOPY);
                 SelectObject(source, old);
                 DeleteDC(source);
             }
@@ -751,6 +767,14 @@ class Win32WindowLayer final : public WindowLayer {
     }
 
     // --- bookkeeping -------------------------------------------------------------------------
+
+    static Size SkinSize(const RECT& r) {
+        return {win32::ToSkin(r.right - r.left), win32::ToSkin(r.bottom - r.top)};
+    }
+    static Rect SkinRect(const RECT& r) {
+        return {win32::ToSkin(r.left), win32::ToSkin(r.top), win32::ToSkin(r.right),
+                win32::ToSkin(r.bottom)};
+    }
 
     void Queue(const Event& event) { queue_.Push(event); }
 
@@ -808,8 +832,8 @@ class Win32WindowLayer final : public WindowLayer {
                 return;
         }
         if (!WindowOf(GetAncestor(msg.hwnd, GA_ROOT))) return;
-        buttons_.Record(left ? MouseButton::Left : MouseButton::Right, down,
-                        Point{msg.pt.x, msg.pt.y});
+        const POINT at = win32::ToSkin(msg.pt);
+        buttons_.Record(left ? MouseButton::Left : MouseButton::Right, down, Point{at.x, at.y});
     }
 
     // The entry of the key in one of the registries; nullptr when there is none.
