@@ -74,6 +74,11 @@ struct VideoWindowState {
     int pointerX = -1;
     int pointerY = -1;
     platform::Rect trayRect;
+    // Whether the video window has been the active one since full screen began: the window
+    // manager grants the request for it a little later, and until then the window that was
+    // active (our own transport window, after a remote's request) is not another one taking
+    // over.
+    bool activeSinceFullScreen = false;
 };
 
 // Which button the mouse tracker follows from its press to its release.

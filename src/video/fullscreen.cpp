@@ -67,6 +67,7 @@ void EnterFullScreen(App& app) {
     windows.SetClientGeometry(Transport, at.right + transport.width + ParkDistance,
                               at.bottom + transport.height + ParkDistance, 1, 1);
     app.player.screenMode = ScreenMode::FullScreen;
+    app.video.activeSinceFullScreen = false;
     desktop.RequestForeground(windows.WindowHandle(Video));
 }
 
@@ -115,7 +116,9 @@ void FullScreenShortcutRule(App& app, const platform::Event& event) {
 void ForegroundCheck(App& app) {
     if (app.player.screenMode != ScreenMode::FullScreen) return;
     const platform::NativeHandle foreground = app.platform.desktop.ForegroundWindow();
-    if (foreground != 0 && foreground != app.platform.windows.WindowHandle(Video)) {
+    if (foreground == app.platform.windows.WindowHandle(Video)) {
+        app.video.activeSinceFullScreen = true;
+    } else if (foreground != 0 && app.video.activeSinceFullScreen) {
         LeaveFullScreen(app);
     }
 }

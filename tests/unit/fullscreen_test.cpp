@@ -183,6 +183,29 @@ TEST_F(FullScreen, ForegroundCheckLeavesOnlyForAnotherWindow) {
     EXPECT_TRUE(t.windows.log.empty());
 }
 
+// Entered from the transport window (a remote's request): until the window manager has made
+// the video window the active one, the window still active is not another taking over.
+TEST_F(FullScreen, ForegroundCheckWaitsForTheVideoWindowToBeActiveOnce) {
+    t.desktop.foreground = t.windows.WindowHandle(Transport);
+    minnow::EnterFullScreen(app);
+    t.desktop.foreground = t.windows.WindowHandle(Transport);  // not yet granted
+    minnow::ForegroundCheck(app);
+    EXPECT_EQ(app.player.screenMode, ScreenMode::FullScreen);
+
+    t.desktop.foreground = t.windows.WindowHandle(Video);
+    minnow::ForegroundCheck(app);
+    t.desktop.foreground = 777777;
+    minnow::ForegroundCheck(app);
+    EXPECT_EQ(app.player.screenMode, ScreenMode::Windowed);
+
+    // Each entry waits afresh.
+    t.desktop.foreground = 777777;
+    minnow::EnterFullScreen(app);
+    t.desktop.foreground = 777777;
+    minnow::ForegroundCheck(app);
+    EXPECT_EQ(app.player.screenMode, ScreenMode::FullScreen);
+}
+
 TEST_F(FullScreen, CursorTimerHidesThePointerOnlyInFullScreen) {
     minnow::CursorTimerTick(app);
     EXPECT_EQ(t.windows.cursorShape, platform::CursorShape::Arrow);
