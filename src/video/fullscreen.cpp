@@ -67,7 +67,8 @@ void EnterFullScreen(App& app) {
     windows.SetClientGeometry(Transport, at.right + transport.width + ParkDistance,
                               at.bottom + transport.height + ParkDistance, 1, 1);
     app.player.screenMode = ScreenMode::FullScreen;
-    app.video.activeSinceFullScreen = false;
+    // A hidden video window (no medium) never becomes active: nothing to wait for.
+    app.video.activeSinceFullScreen = !windows.IsWindowVisible(Video);
     desktop.RequestForeground(windows.WindowHandle(Video));
 }
 
